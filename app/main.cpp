@@ -1,0 +1,7 @@
+#include "engine/engine.h"
+
+int main() {
+  engine::Engine engine;
+  engine.RunFrames(1);
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A pressable control. Click() does what a player's press does: nothing unless the button is
+// interactable and enabled on an active object; otherwise it raises onClick.
+
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Button : public Component {
+  ENGINE_COMPONENT(Button)
+ public:
+  bool interactable = true;
+  Event<> onClick;
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+  bool pressed = false;  // held down right now (the front end shows the pressed look)
+
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  // A press and release on the button; returns whether it reacted.
+  bool Click();
+
+  void InspectorFields(nlohmann::json& out) const override;
+};
+
+}  // namespace engine

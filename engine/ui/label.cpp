@@ -1,0 +1,16 @@
+#include "engine/ui/label.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/inspector.h"
+
+namespace engine {
+
+void Label::InspectorFields(nlohmann::json& out) const {
+  Component::InspectorFields(out);
+  out["text"] = text;
+  out["fontSize"] = fontSize;
+  out["color"] = ToJson(color);
+}
+
+}  // namespace engine

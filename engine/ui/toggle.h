@@ -1,0 +1,28 @@
+#pragma once
+// An on/off switch. Setting isOn through SetIsOn raises onValueChanged when it changes.
+
+#include "engine/core/event.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Toggle : public Component {
+  ENGINE_COMPONENT(Toggle)
+ public:
+  bool interactable = true;
+  Event<bool> onValueChanged;
+
+  bool isOn() const { return isOn_; }
+  void SetIsOn(bool value);
+  void SetIsOnWithoutNotify(bool value) { isOn_ = value; }
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  // A player's tap: flips the switch when interactable; returns whether it reacted.
+  bool Click();
+
+  void InspectorFields(nlohmann::json& out) const override;
+
+ private:
+  bool isOn_ = false;
+};
+
+}  // namespace engine
