@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Berrimax needs to build, play and test — only those missing.
+# Runs apt-get as root directly, or through sudo for a normal user.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config
+  nlohmann-json3-dev libssl-dev
+  libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: every package Berrimax needs is already installed."
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "install-deps: these packages are missing and I am neither root nor have sudo: ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "install-deps: installing the missing Debian packages: ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "install-deps: done."
