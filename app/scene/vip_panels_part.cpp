@@ -1,0 +1,5 @@
+#include "app/scene/game_scene.h"
+
+// FIXME: this part of the screen arrives with its panel.
+void BuildVipPanels(GameScene&) {}
+void LinkVipPanels(GameScene&) {}
