@@ -80,6 +80,8 @@ class RacePanel : public engine::Component {
  private:
   engine::Routine PresentCard();
   engine::Routine RevealCard(bool bUp);
+  void Survive(engine::Image& card, bool bWin);  // a win or a draw on the card in play
+  void Lose(engine::Image& card);
   void RestorePendingCard();
   engine::Image* CardInPlay() const;
 };
