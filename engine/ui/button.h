@@ -5,10 +5,11 @@
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/ui/pointer_handler.h"
 
 namespace engine {
 
-class Button : public Component {
+class Button : public Component, public PointerHandler {
   ENGINE_COMPONENT(Button)
  public:
   bool interactable = true;
@@ -21,6 +22,11 @@ class Button : public Component {
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // A press and release on the button; returns whether it reacted.
   bool Click();
+
+  // The pointer: a press shows the pressed look, a click is Click().
+  void OnPointerDown() override { pressed = IsInteractable(); }
+  void OnPointerUp() override { pressed = false; }
+  void OnPointerClick() override { Click(); }
 
   void InspectorFields(nlohmann::json& out) const override;
 };

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
+#include "engine/ui/camera.h"
+
 namespace engine {
 
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
@@ -10,6 +13,30 @@ float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
   const float logWidth = std::log2(screenWidth / referenceResolution.x);
   const float logHeight = std::log2(screenHeight / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+}
+
+void CanvasScaler::Fit() {
+  GameObject& root = gameObject();
+  if (root.parent()) return;
+  Scene& scene = root.scene();
+  const Screen& screen = scene.engine().screen();
+  if (screen.width <= 0 || screen.height <= 0) return;
+  const auto width = static_cast<float>(screen.width);
+  const auto height = static_cast<float>(screen.height);
+
+  const Camera* camera = scene.FindObjectOfType<Camera>();
+  const float orthographicSize =
+      camera && camera->orthographicSize > 0 ? camera->orthographicSize : kDefaultOrthographicSize;
+  const Vec3 cameraPosition = camera ? camera->transform().position() : Vec3{};
+
+  const float pixelsPerDesignPixel = ScaleFor(width, height);
+  const float pixelsPerUnit = height / (2.0f * orthographicSize);
+  const float unitsPerDesignPixel = pixelsPerDesignPixel / pixelsPerUnit;
+
+  Transform& t = root.transform();
+  t.SetLocalPosition({cameraPosition.x, cameraPosition.y, 0});
+  t.SetLocalScale({unitsPerDesignPixel, unitsPerDesignPixel, unitsPerDesignPixel});
+  t.size = {width / pixelsPerDesignPixel, height / pixelsPerDesignPixel};
 }
 
 void CanvasScaler::InspectorFields(nlohmann::json& out) const {

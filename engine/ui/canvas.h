@@ -1,10 +1,30 @@
 #pragma once
 // The root of a user interface, and the scaler that fits its design size to the screen.
+//
+// Coordinates. The world is y-up with its origin at the centre of the screen, seen through the
+// scene's Camera: orthographicSize is half the visible height in world units. The game is laid
+// out at 100 design pixels per world unit, so the 1080 x 1920 design screen is 10.8 x 19.2
+// units at orthographicSize 9.6.
+//
+// A user interface hangs under a root object carrying Canvas and CanvasScaler. Its children are
+// placed in design pixels, origin at the canvas centre, y up. Every frame the scaler scales and
+// places the canvas root so that a child's WORLD position is in world units: a child at design
+// (x, y) lands at camera position + (x, y) * k, where
+//   s = ScaleFor(screen width, screen height)          screen pixels per design pixel
+//   p = screen height / (2 * orthographicSize)         screen pixels per world unit
+//   k = s / p                                          world units per design pixel
+// On the design screen (and any screen of its shape) with orthographicSize 9.6, k is 1/100.
+// The canvas root's size becomes the screen in design pixels (width / s, height / s), so a
+// layout can reach the screen's edges. So a flying icon can travel from a world-space reel
+// cell to a label's world position with one tween.
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
 namespace engine {
+
+inline constexpr float kDesignPixelsPerUnit = 100.0f;    // design pixels per world unit
+inline constexpr float kDefaultOrthographicSize = 9.6f;  // used when the scene has no camera
 
 class Canvas : public Component {
   ENGINE_COMPONENT(Canvas)
@@ -21,6 +41,15 @@ class CanvasScaler : public Component {
 
   // Screen pixels per design unit for a screen of the given size.
   float ScaleFor(float screenWidth, float screenHeight) const;
+
+  // Scales and places the canvas root for the engine's screen and the scene's camera (see the
+  // top of this file). Only a root object is fitted; a nested canvas follows its parent.
+  void Fit();
+
+  // Fitted when shown, so positions read in Start are right, and after every frame's updates,
+  // so a resized window or a changed match takes effect before drawing.
+  void OnEnable() override { Fit(); }
+  void LateUpdate() override { Fit(); }
 
   void InspectorFields(nlohmann::json& out) const override;
 };

@@ -3,10 +3,11 @@
 
 #include "engine/core/event.h"
 #include "engine/scene/component.h"
+#include "engine/ui/pointer_handler.h"
 
 namespace engine {
 
-class Toggle : public Component {
+class Toggle : public Component, public PointerHandler {
   ENGINE_COMPONENT(Toggle)
  public:
   bool interactable = true;
@@ -18,6 +19,7 @@ class Toggle : public Component {
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // A player's tap: flips the switch when interactable; returns whether it reacted.
   bool Click();
+  void OnPointerClick() override { Click(); }
 
   void InspectorFields(nlohmann::json& out) const override;
 
