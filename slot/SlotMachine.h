@@ -104,4 +104,10 @@ class SlotMachine : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   void InspectorFields(nlohmann::json& out) const override;
+
+ private:
+  void SetSpinControls(bool interactable);  // the main panel's VIP-slot, spin and home buttons, the VIP spin button
+  bool TakeStake();                         // false (and the player told) when the wallet does not cover it
+  std::array<int, kCellCount> CellSymbols() const;
+  void ShowWin();  // the win label shows score; the VIP mode label steps aside
 };

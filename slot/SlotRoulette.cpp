@@ -1,10 +1,74 @@
 #include "slot/SlotRoulette.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
-void SlotRoulette::ChangeRandomSprite() {}
-void SlotRoulette::RouletteAction() {}
-void SlotRoulette::ChangeBG(bool) {}
-void SlotRoulette::Start() {}
-void SlotRoulette::RemapReferences(const engine::CloneMap&) {}
-void SlotRoulette::InspectorFields(nlohmann::json& out) const { Component::InspectorFields(out); }
+#include "engine/engine.h"
+#include "engine/scene/inspector.h"
+#include "engine/ui/sprite_renderer.h"
+#include "slot/SlotMachine.h"
+
+void SlotRoulette::Start() {
+  if (contentView) {
+    srArray = contentView->GetComponentsInChildren<engine::SpriteRenderer>();
+    home_ = contentView->transform().localPosition();
+  }
+  bgSpriteRenderer = GetComponent<engine::SpriteRenderer>();
+  if (srArray.size() < static_cast<std::size_t>(kMinStripLength))
+    engine::Current().log().Error(gameObject().Path() + ": a reel strip needs 14 symbol renderers, it has " +
+                                  std::to_string(srArray.size()));
+  // Every cell shows symbols and has a result before the first spin.
+  ChangeRandomSprite();
+  ShowWindowOnly();
+}
+
+void SlotRoulette::LateUpdate() { ShowWindowOnly(); }
+
+void SlotRoulette::ChangeRandomSprite() {
+  const SlotMachine* machine = SlotMachine::Instance();
+  if (!machine) return;
+  for (std::size_t i = 0; i < srArray.size(); ++i) {
+    const int index = machine->GetRandomSpriteIndex();
+    if (i == static_cast<std::size_t>(kGoalPosition)) goalIndex = index;
+    srArray[i]->sprite = machine->GetSpriteByIndex(index);
+  }
+}
+
+void SlotRoulette::RouletteAction() {
+  ChangeRandomSprite();  // the result of this spin is fixed from here
+  if (!contentView) return;
+  const float duration = engine::Current().random().Range(kMinRouletteTime, SlotMachine::MaxRouletteTime);
+  engine::Transform& strip = contentView->transform();
+  scroll_.Kill();
+  strip.SetLocalPosition({home_.x, home_.y - kTravel, home_.z});
+  scroll_ = engine::Tween::LocalMoveY(strip, home_.y, duration);
+}
+
+void SlotRoulette::ChangeBG(bool bMatch) {
+  const SlotMachine* machine = SlotMachine::Instance();
+  if (!machine || !bgSpriteRenderer) return;
+  bgSpriteRenderer->sprite = bMatch ? machine->matchBgSprite : machine->normalBgSprite;
+}
+
+void SlotRoulette::ShowWindowOnly() {
+  const float centre = transform().position().y;
+  for (engine::SpriteRenderer* renderer : srArray) {
+    const float offset = renderer->transform().position().y - centre;
+    renderer->SetEnabled(std::abs(offset) <= windowHalfHeight);
+  }
+}
+
+void SlotRoulette::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(contentView);
+  map.Remap(bgSpriteRenderer);
+  for (engine::SpriteRenderer*& renderer : srArray) map.Remap(renderer);
+}
+
+void SlotRoulette::InspectorFields(nlohmann::json& out) const {
+  Component::InspectorFields(out);
+  out["goalIndex"] = goalIndex;
+  out["contentView"] = engine::RefPath(contentView);
+  out["bgSpriteRenderer"] = engine::RefPath(bgSpriteRenderer);
+  out["srArray"] = static_cast<int>(srArray.size());
+  out["windowHalfHeight"] = windowHalfHeight;
+}

@@ -1,5 +1,130 @@
-#include "app/scene/game_scene.h"
+#include <string>
+#include <vector>
 
-// FIXME: this part of the screen arrives with its panel.
-void BuildSlotMachine(GameScene&) {}
-void LinkSlotMachine(GameScene&) {}
+#include "app/scene/game_scene.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/line_renderer.h"
+#include "engine/ui/sprite_renderer.h"
+#include "slot/FlotingCoin.h"
+#include "slot/SlotMachine.h"
+#include "slot/SlotRoulette.h"
+
+// The machine, in world units (100 design pixels each, y up, origin at the screen centre):
+//   - the 3 x 3 grid is centred at (0, 1.5), in the upper middle of the portrait screen;
+//   - cells are 1.7 apart and 1.64 wide (twice HalfSlotSize), leaving a thin gap;
+//   - each cell's strip holds 14 renderers, renderer i at local y = (13 - i) x 10.24 / 13, so
+//     at home renderer 13 rests in the window and a spin's 10.24-unit climb starts with
+//     renderer 0 there;
+//   - a cell shows only the strip renderer within half a strip step of its centre.
+namespace {
+
+constexpr float kMachineCentreY = 1.5f;
+constexpr float kCellPitch = 1.7f;
+constexpr float kCellSize = 2 * SlotMachine::HalfSlotSize;
+constexpr int kStripLength = SlotRoulette::kMinStripLength;
+constexpr float kStripStep = SlotRoulette::kTravel / SlotRoulette::kGoalPosition;  // 0.78769
+constexpr float kSymbolSize = 1.1f;
+constexpr float kLineWidth = 0.12f;
+constexpr engine::Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
+
+constexpr int kBackgroundOrder = 0;
+constexpr int kSymbolOrder = 1;
+constexpr int kLineOrder = 2;
+
+// "symbols/normal_0", "symbols/normal_1", ...: as many as the settings ask for.
+std::vector<std::string> SymbolSet(const std::string& name, const std::string& settingsKey, int fallback) {
+  const int count = engine::Current().settings().Get<int>(settingsKey, fallback);
+  std::vector<std::string> sprites;
+  for (int i = 0; i < count; ++i) sprites.push_back("symbols/" + name + "_" + std::to_string(i));
+  return sprites;
+}
+
+SlotRoulette* BuildCell(int cell, engine::GameObject* reels) {
+  engine::GameObject* object = engine::GameObject::Create("Cell" + std::to_string(cell), reels);
+  const int row = cell / 3, column = cell % 3;
+  object->transform().SetLocalPosition({(column - 1) * kCellPitch, (1 - row) * kCellPitch, 0});
+  auto* background = object->AddComponent<engine::SpriteRenderer>();
+  background->sprite = "cells/normal_bg";
+  background->size = {kCellSize, kCellSize};
+  background->sortingOrder = kBackgroundOrder;
+
+  engine::GameObject* strip = engine::GameObject::Create("Strip", object);
+  for (int i = 0; i < kStripLength; ++i) {
+    engine::GameObject* symbol = engine::GameObject::Create("Symbol" + std::to_string(i), strip);
+    symbol->transform().SetLocalPosition({0, (SlotRoulette::kGoalPosition - i) * kStripStep, 0});
+    auto* renderer = symbol->AddComponent<engine::SpriteRenderer>();
+    renderer->size = {kSymbolSize, kSymbolSize};
+    renderer->sortingOrder = kSymbolOrder;
+  }
+
+  auto* roulette = object->AddComponent<SlotRoulette>();
+  roulette->contentView = strip;
+  roulette->bgSpriteRenderer = background;
+  roulette->windowHalfHeight = kStripStep / 2;
+  return roulette;
+}
+
+engine::GameObject* BuildIconTemplate(const std::string& name, const std::string& sprite, engine::GameObject* canvas) {
+  engine::GameObject* icon = engine::GameObject::Create(name, canvas);
+  icon->transform().size = {80, 80};
+  auto* image = icon->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;  // a flying icon never catches a press
+  icon->AddComponent<FlotingCoin>();
+  icon->SetActive(false);
+  return icon;
+}
+
+}  // namespace
+
+void BuildSlotMachine(GameScene& scene) {
+  auto* machine = scene.machineRoot->AddComponent<SlotMachine>();
+  scene.slotMachine = machine;
+  machine->fruiteSprites = SymbolSet("normal", "slot.normalSymbols", 5);
+  machine->normalVipFruiteSprites = SymbolSet("vip", "slot.vipSymbols", 4);
+  machine->vvipFruiteSprites = SymbolSet("vvip", "slot.vvipSymbols", 3);
+  machine->normalBgSprite = "cells/normal_bg";
+  machine->matchBgSprite = "cells/match_bg";
+
+  engine::GameObject* reels = engine::GameObject::Create("Reels", scene.machineRoot);
+  reels->transform().SetLocalPosition({0, kMachineCentreY, 0});
+  for (int cell = 0; cell < SlotMachine::kCellCount; ++cell) machine->slotRoulettes[cell] = BuildCell(cell, reels);
+
+  // Drawn lines are copies of the template under the root; the template itself lies beside it.
+  machine->slotLineRoot = engine::GameObject::Create("SlotLines", scene.machineRoot);
+  engine::GameObject* lineTemplate = engine::GameObject::Create("SlotLineTemplate", scene.machineRoot);
+  auto* line = lineTemplate->AddComponent<engine::LineRenderer>();
+  line->useWorldSpace = true;
+  line->startWidth = line->endWidth = kLineWidth;
+  line->startColor = line->endColor = kGold;
+  line->sortingOrder = kLineOrder;
+  lineTemplate->SetActive(false);
+  machine->slotLineTemplate = lineTemplate;
+
+  // Just below the machine, in design pixels.
+  engine::GameObject* countObject = engine::GameObject::Create("LineMatchCountLabel", scene.canvas);
+  countObject->transform().SetLocalPosition({0, -150, 0});
+  countObject->transform().size = {900, 80};
+  auto* countLabel = countObject->AddComponent<engine::Label>();
+  countLabel->fontSize = 56;
+  countLabel->bold = true;
+  countLabel->color = kGold;
+  machine->lineMatchCountLabel = countLabel;
+
+  machine->coinIconTemplate = BuildIconTemplate("CoinIconTemplate", "icons/coin", scene.canvas);
+  machine->vipIconTemplate = BuildIconTemplate("VipIconTemplate", "icons/vip", scene.canvas);
+  machine->vvipIconTemplate = BuildIconTemplate("VVipIconTemplate", "icons/vvip", scene.canvas);
+  machine->mainCanvas = scene.canvas;
+}
+
+void LinkSlotMachine(GameScene& scene) {
+  SlotMachine* machine = scene.slotMachine;
+  // Objects of the other parts; any of them may not be built yet (the VIP panel, say).
+  machine->spinPanel = scene.spinPanel;
+  machine->bettingPanel = scene.bettingPanel;
+  machine->vipSpinPanel = scene.vipSpinPanel;
+  machine->floatingCoinObject = scene.coinLabel;
+  machine->floatingVipObject = scene.vipLabel;
+  machine->floatingVVipObject = scene.vvipLabel;
+}
