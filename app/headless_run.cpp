@@ -1,0 +1,79 @@
+#include "app/headless_run.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "frontend/script/script_runner.h"
+#if BERRIMAX_HAS_SDL
+#include "frontend/sdl/offscreen_renderer.h"
+#endif
+
+namespace app {
+
+namespace {
+
+bool ReadScript(const std::string& file, std::string* text, std::string* error) {
+  if (file == "-") {
+    *text = std::string(std::istreambuf_iterator<char>(std::cin), {});
+    return true;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    *error = "cannot read script " + file;
+    return false;
+  }
+  std::ostringstream all;
+  all << in.rdbuf();
+  *text = all.str();
+  return true;
+}
+
+int Fail(const std::string& message, int code = frontend::kScriptError) {
+  std::cerr << "berrimax: " << message << "\n";
+  return code;
+}
+
+}  // namespace
+
+int RunHeadless(engine::Engine& engine, const CommandLine& options, SceneBuilder build,
+                const std::filesystem::path& artDir) {
+  frontend::Script script;
+  if (options.script) {
+    std::string text, error;
+    if (!ReadScript(*options.script, &text, &error)) return Fail(error);
+    if (!frontend::ParseScript(text, *options.script, &script, &error)) return Fail(error);
+  }
+
+  frontend::ScreenshotWriter screenshot;
+#if BERRIMAX_HAS_SDL
+  frontend::OffscreenRenderer offscreen(artDir, engine.log());
+  screenshot = [&](const std::filesystem::path& file, std::string* error) {
+    return offscreen.Screenshot(engine, file, error);
+  };
+#else
+  (void)artDir;
+#endif
+
+  build(engine);
+  engine.Step();  // the first frame, as a window would show it
+  frontend::PointerRouter router;
+  frontend::ScriptRunner runner(engine, router, screenshot);
+  const frontend::ScriptOutcome outcome = runner.Run(script);
+  if (outcome.exitCode != frontend::kScriptOk) {
+    engine.Quit();
+    return Fail(outcome.message, outcome.exitCode);
+  }
+
+  std::string error;
+  if (options.dump && !frontend::WriteTextFile(*options.dump, frontend::DumpText(engine), &error)) return Fail(error);
+  if (options.screenshot) {
+    if (!screenshot) return Fail("--screenshot needs the drawing front end, which this build lacks");
+    if (!screenshot(*options.screenshot, &error)) return Fail(error);
+  }
+  engine.Quit();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// A run without a window: build the scene, run its first frame, then the script, then write
+// the --dump and --screenshot of the last frame. Returns the process exit code (0, or 1 for a
+// failed expect, 2 for a bad script, path or file) and prints the failure in one line.
+
+#include <filesystem>
+
+#include "app/command_line.h"
+#include "app/scene_registry.h"
+#include "engine/engine.h"
+
+namespace app {
+
+int RunHeadless(engine::Engine& engine, const CommandLine& options, SceneBuilder build,
+                const std::filesystem::path& artDir);
+
+}  // namespace app

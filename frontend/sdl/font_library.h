@@ -1,0 +1,43 @@
+#pragma once
+// The game's font, DejaVu Sans (regular and bold), found among the fonts installed on the
+// system and opened once per style; sizes are set as text asks for them. When the font is
+// not installed, one error goes to the log and text is not drawn.
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/core/log.h"
+
+namespace frontend {
+
+// The first file of that name in the user's and the system's font folders; empty when none.
+std::filesystem::path FindFontFile(std::string_view fileName);
+
+class FontLibrary {
+ public:
+  explicit FontLibrary(engine::Log& log);
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+  ~FontLibrary();
+
+  // The font set to `pixels` (clamped to 1..512); null when it is not installed.
+  TTF_Font* At(int pixels, bool bold);
+
+ private:
+  struct Face {
+    const char* fileName;
+    TTF_Font* font = nullptr;
+    bool tried = false;
+    int pixels = 0;
+  };
+  TTF_Font* Open(Face& face);
+
+  engine::Log* log_;
+  bool ready_ = false;
+  Face regular_{"DejaVuSans.ttf"};
+  Face bold_{"DejaVuSans-Bold.ttf"};
+};
+
+}  // namespace frontend

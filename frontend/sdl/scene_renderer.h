@@ -1,0 +1,37 @@
+#pragma once
+// Draws any engine scene onto an SDL renderer, for the window and for screenshots alike:
+// the camera's background, then every object in drawing order (see frontend/view/draw_order.h)
+// with its pictures (Image, SpriteRenderer), text (Label), switch and input field looks and
+// lines. Button looks tint the Image on the button's object: disabled, pressed or normal.
+// Art comes from <art dir>/<sprite>.svg; missing art is a magenta box.
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "frontend/sdl/sprite_library.h"
+#include "frontend/sdl/text_drawer.h"
+#include "frontend/view/view.h"
+
+namespace frontend {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& artDir, engine::Log& log)
+      : renderer_(renderer), sprites_(renderer, artDir, log), text_(renderer, log) {}
+
+  // Draws the engine's scene for a screen of engine.screen()'s size; the caller presents.
+  void Draw(engine::Engine& engine);
+
+ private:
+  void DrawObject(const engine::GameObject& object, const View& view, double seconds);
+  void DrawPicture(const View& view, const engine::Mat4& m, LocalRect rect, const std::string& sprite,
+                   engine::Color color, bool grey, float fill, bool preserveAspect);
+
+  SDL_Renderer* renderer_;
+  SpriteLibrary sprites_;
+  TextDrawer text_;
+};
+
+}  // namespace frontend

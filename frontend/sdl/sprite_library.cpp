@@ -1,0 +1,126 @@
+#include "frontend/sdl/sprite_library.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace frontend {
+
+namespace {
+
+constexpr int kMaxPixels = 2048;
+
+int Quantise(float pixels) {
+  const int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f) / 8.0f)) * 8;
+  return std::min(p, kMaxPixels);
+}
+
+// The art's own size in pixels; false when it only has a view box without a size.
+bool IntrinsicSize(RsvgHandle* handle, double* width, double* height) {
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, width, height) && *width > 0 && *height > 0) return true;
+  gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+  RsvgLength w, h;
+  RsvgRectangle box;
+  rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
+  if (!hasViewBox || box.width <= 0 || box.height <= 0) return false;
+  *width = box.width;
+  *height = box.height;
+  return true;
+}
+
+// Cairo keeps premultiplied alpha; SDL blends straight alpha.
+Uint32 Straighten(Uint32 argb, bool grey) {
+  const Uint32 a = argb >> 24;
+  if (a == 0) return 0;
+  auto channel = [&](int shift) { return std::min<Uint32>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a); };
+  Uint32 r = channel(16), g = channel(8), b = channel(0);
+  if (grey) r = g = b = (r * 77 + g * 150 + b * 29) >> 8;
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
+SpriteLibrary::~SpriteLibrary() {
+  textures_.Clear();
+  for (auto& [name, handle] : handles_)
+    if (handle) g_object_unref(handle);
+}
+
+RsvgHandle* SpriteLibrary::Handle(const std::string& name) {
+  if (auto it = handles_.find(name); it != handles_.end()) return it->second;
+  const std::filesystem::path file = FileOf(name);
+  GError* error = nullptr;
+  RsvgHandle* handle = nullptr;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    log_->Error("art not found: " + name + " (" + file.string() + "); drawn as a magenta box");
+  } else if (!(handle = rsvg_handle_new_from_file(file.c_str(), &error))) {
+    log_->Error("art unreadable: " + file.string() + ": " + (error ? error->message : "unknown error") +
+                "; drawn as a magenta box");
+    if (error) g_error_free(error);
+  }
+  handles_[name] = handle;
+  return handle;
+}
+
+bool SpriteLibrary::Aspect(const std::string& name, float* aspect) {
+  RsvgHandle* handle = Handle(name);
+  if (!handle) return false;
+  double w = 1, h = 1;
+  *aspect = IntrinsicSize(handle, &w, &h) ? static_cast<float>(w / h) : 1.0f;
+  return true;
+}
+
+const CachedTexture* SpriteLibrary::Get(const std::string& name, float width, float height, bool grey) {
+  RsvgHandle* handle = Handle(name);
+  if (!handle) return nullptr;
+  const int w = Quantise(width), h = Quantise(height);
+  const std::string key = name + "|" + std::to_string(w) + "x" + std::to_string(h) + (grey ? "|grey" : "");
+  if (const CachedTexture* found = textures_.Find(key)) return found;
+  SDL_Texture* texture = Rasterise(handle, w, h, grey);
+  return texture ? textures_.Put(key, texture, w, h) : nullptr;
+}
+
+SDL_Texture* SpriteLibrary::Rasterise(RsvgHandle* handle, int width, int height, bool grey) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  // The picture fills the box it is drawn in; callers that keep its shape shrink the box first.
+  double iw = 0, ih = 0;
+  RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  if (IntrinsicSize(handle, &iw, &ih)) {
+    cairo_scale(cr, width / iw, height / ih);
+    viewport = {0, 0, iw, ih};
+  }
+  GError* error = nullptr;
+  if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
+    log_->Error(std::string("art could not be drawn: ") + (error ? error->message : "unknown error"));
+    if (error) g_error_free(error);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+
+  std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = Straighten(row[x], grey);
+  }
+  cairo_surface_destroy(surface);
+
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) {
+    log_->Error(std::string("cannot make a texture for art: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+}  // namespace frontend

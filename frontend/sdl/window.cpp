@@ -1,0 +1,234 @@
+#include "frontend/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/sdl/audio_output.h"
+#include "frontend/sdl/scene_renderer.h"
+#include "frontend/view/hit_test.h"
+#include "frontend/view/pointer_router.h"
+
+namespace frontend {
+
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Everything the loop needs while the window is open.
+class WindowLoop {
+ public:
+  WindowLoop(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options)
+      : engine_(engine),
+        window_(window),
+        renderer_(renderer),
+        scene_(renderer, options.artDir, engine.log()),
+        audio_(engine.log()) {}
+
+  void Run();
+
+ private:
+  void Handle(const SDL_Event& e);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void Pointer(bool down, engine::Vec2 pixels);
+  void UpdateScreen();
+  engine::Vec2 WindowToPixels(int x, int y) const;
+
+  engine::Engine& engine_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SceneRenderer scene_;
+  AudioOutput audio_;
+  PointerRouter router_;
+  SDL_FingerID finger_ = -1;  // the touch that acts as the pointer
+  bool closed_ = false;
+};
+
+void WindowLoop::UpdateScreen() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  engine::Screen& screen = engine_.screen();
+  screen.width = std::max(w, 1);
+  screen.height = std::max(h, 1);
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) screen.dpi = dpi;
+}
+
+engine::Vec2 WindowToPixels(SDL_Window* window, const engine::Screen& screen, float x, float y) {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window, &w, &h);
+  return {x * static_cast<float>(screen.width) / static_cast<float>(std::max(w, 1)),
+          y * static_cast<float>(screen.height) / static_cast<float>(std::max(h, 1))};
+}
+
+engine::Vec2 WindowLoop::WindowToPixels(int x, int y) const {
+  return frontend::WindowToPixels(window_, engine_.screen(), static_cast<float>(x), static_cast<float>(y));
+}
+
+void WindowLoop::Pointer(bool down, engine::Vec2 pixels) {
+  engine::Input& input = engine_.input();
+  input.pointerPosition = pixels;
+  input.pointerHeld = down;
+  const engine::Screen& screen = engine_.screen();
+  engine::GameObject* hit = HitTest(engine_.scene(), MakeView(engine_.scene(), screen.width, screen.height), pixels);
+  if (down)
+    router_.Press(hit);
+  else
+    router_.Release(hit);
+  if (router_.focused())
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
+  engine::Input& input = engine_.input();
+  engine::InputField* field = router_.focused();
+  switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      if (!key.repeat) input.PressKey(engine::Key::Escape);
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (key.repeat) break;
+      input.PressKey(engine::Key::Return);
+      if (field) field->Submit();
+      break;
+    case SDLK_BACKSPACE:
+      input.PressKey(engine::Key::Backspace);
+      if (field) field->Backspace();
+      break;
+    case SDLK_SPACE:
+      input.PressKey(engine::Key::Space);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.Pause(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.Pause(false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Pointer(e.type == SDL_MOUSEBUTTONDOWN, WindowToPixels(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) engine_.input().pointerPosition = WindowToPixels(e.motion.x, e.motion.y);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      const bool down = e.type == SDL_FINGERDOWN;
+      if (down && finger_ != -1) break;  // one pointer: later fingers are ignored
+      if (!down && e.tfinger.fingerId != finger_) break;
+      finger_ = down ? e.tfinger.fingerId : -1;
+      const engine::Screen& s = engine_.screen();
+      Pointer(down, {e.tfinger.x * static_cast<float>(s.width), e.tfinger.y * static_cast<float>(s.height)});
+      break;
+    }
+    case SDL_KEYDOWN:
+      HandleKey(e.key);
+      break;
+    case SDL_TEXTINPUT:
+      engine_.input().typedText += e.text.text;
+      if (engine::InputField* field = router_.focused()) field->Type(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowLoop::Run() {
+  UpdateScreen();
+  SDL_StopTextInput();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double behind = 0;  // real seconds not yet stepped
+  while (!closed_ && !engine_.quitting()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    if (closed_) break;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // After a stall (a dragged window, a debugger) the game goes on instead of racing to catch up.
+    behind = std::min(behind + static_cast<double>(now - last) / frequency, 0.25);
+    last = now;
+    while (behind >= engine::Clock::kFrameSeconds && !engine_.quitting()) {
+      engine_.Step();
+      behind -= engine::Clock::kFrameSeconds;
+    }
+    audio_.Update(engine_.scene(), engine_.clock().unscaledTime());
+    scene_.Draw(engine_);
+    SDL_RenderPresent(renderer_);
+
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) SDL_Delay(4);
+  }
+  if (!engine_.quitting()) engine_.Quit();
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string* reason) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+    *reason = std::string("SDL_VIDEODRIVER=") + driver + " shows no window";
+    return false;
+  }
+  if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+    *reason = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+  }
+  return true;
+}
+
+bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string* error) {
+  // Touches are handled as touches; SDL must not also turn them into mouse clicks.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *error = std::string("cannot reach the display: ") + SDL_GetError();
+    return false;
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = nullptr;
+  if (window) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+      engine.log().Info(std::string("no accelerated drawing (") + SDL_GetError() + "); drawing in software");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
+  if (!renderer) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return false;
+  }
+  {
+    WindowLoop loop(engine, window, renderer, options);
+    loop.Run();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return true;
+}
+
+}  // namespace frontend

@@ -1,0 +1,28 @@
+#pragma once
+// The game in a desktop window: portrait, 540 x 960 by default, resizable and sharp on
+// high-density screens. The engine steps 60 times a second from real time; the mouse and
+// touches press the top-most control under them; Escape (or the system's back key) is the
+// back key, Return reaches the engine and submits the focused input field, typed text goes
+// into it; what the audio sources play is heard.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace frontend {
+
+struct WindowOptions {
+  int width = 540, height = 960;  // window size in screen points
+  std::string title = "Berrimax";
+  std::filesystem::path artDir;
+};
+
+// Whether a window can be shown here; false with the reason in one line.
+bool DisplayAvailable(std::string* reason);
+
+// Runs the game in a window until it quits or the window is closed. False with `error` set
+// when the window could not be opened.
+bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string* error);
+
+}  // namespace frontend

@@ -1,0 +1,34 @@
+#pragma once
+// Delivers pointer presses to scene controls, the same way for the window and for a headless
+// script. A press goes to every enabled pointer handler on the target object; the release goes
+// to the object that got the press; a click follows when the release is over that same object.
+// Clicking an input field focuses it (and drops the focus of the one before); a press
+// anywhere else drops the focus. Controls decide themselves whether they react (an inactive
+// or non-interactable button does nothing).
+
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/input_field.h"
+
+namespace frontend {
+
+class PointerRouter {
+ public:
+  void Press(engine::GameObject* target);
+  void Release(engine::GameObject* target);
+  // Press and release on the same object.
+  void Click(engine::GameObject* target) {
+    Press(target);
+    Release(target);
+  }
+
+  engine::GameObject* pressed() const { return pressed_.get(); }
+  engine::InputField* focused() const { return focused_.get(); }
+  void Focus(engine::InputField* field);
+
+ private:
+  engine::Weak<engine::GameObject> pressed_;
+  engine::Weak<engine::InputField> focused_;
+};
+
+}  // namespace frontend
