@@ -1,5 +1,143 @@
-#include "app/scene/game_scene.h"
+// The race: a panel over the machine's band (the wallet stays visible above it, the spin
+// controls below). From the top: the pot, four open decoration cards, the card in play with
+// the outcome on either side and the coupon badge, the row of five face-down cards, and the
+// Up / Down or RACE / HOLD buttons. Hidden until the slot machine opens a race.
 
-// FIXME: this part of the screen arrives with its panel.
-void BuildRacePanel(GameScene&) {}
-void LinkRacePanel(GameScene&) {}
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/scene/game_scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "race/RacePanel.h"
+#include "ui/MainPanel.h"
+
+namespace {
+
+constexpr int kDefaultCardFaces = 9;
+constexpr int kOpenCardCount = 4;
+constexpr float kRowScale = 0.7f;  // a card in the row; the card in play grows to 1
+constexpr engine::Vec2 kCardSize{240, 336};
+constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
+constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 0.94f};
+
+engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  object->transform().SetLocalPosition(at);
+  object->transform().size = size;
+  return object;
+}
+
+engine::Label* AddLabel(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                        int fontSize, const std::string& text = "") {
+  auto* label = Place(name, parent, at, size)->AddComponent<engine::Label>();
+  label->fontSize = fontSize;
+  label->text = text;
+  label->bold = true;
+  return label;
+}
+
+engine::Image* AddImage(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                        const std::string& sprite) {
+  auto* image = Place(name, parent, at, size)->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  return image;
+}
+
+engine::Button* AddButton(const std::string& name, engine::GameObject* parent, float x, const std::string& sprite,
+                          const std::string& caption) {
+  engine::Image* image = AddImage(name, parent, {x, 0, 0}, {360, 160}, sprite);
+  AddLabel("Label", &image->gameObject(), {0, 0, 0}, {360, 160}, 70, caption);
+  return image->gameObject().AddComponent<engine::Button>();
+}
+
+// The card faces from the settings, lowest first; the pivot (index 4) needs at least five.
+std::vector<std::string> CardFaces() {
+  const int count =
+      std::max(RacePanel::PIVOT_FACE + 1, engine::Current().settings().Get<int>("race.cardFaces", kDefaultCardFaces));
+  std::vector<std::string> faces;
+  for (int i = 1; i <= count; ++i) faces.push_back("cards/face_" + std::to_string(i));
+  return faces;
+}
+
+void BuildCards(RacePanel& race, engine::GameObject* root) {
+  engine::GameObject* open = Place("OpenCards", root, {0, 330, 0}, {1000, 220});
+  for (int i = 0; i < kOpenCardCount; ++i) {
+    const float x = -360.0f + 240.0f * static_cast<float>(i);
+    race.openCards.push_back(AddImage("OpenCard" + std::to_string(i + 1), open, {x, 0, 0}, {150, 210}, ""));
+  }
+  // The card in play comes forward to (0, 150) in this row's space, above the row.
+  engine::GameObject* row = Place("CloseCards", root, {0, -250, 0}, {1000, 260});
+  for (int i = 0; i < RacePanel::CARD_COUNT; ++i) {
+    const float x = -400.0f + 200.0f * static_cast<float>(i);
+    engine::Image* card = AddImage("CloseCard" + std::to_string(i + 1), row, {x, 0, 0}, kCardSize, "cards/back");
+    card->transform().SetLocalScale({kRowScale, kRowScale, 1});
+    race.closeCards.push_back(card);
+  }
+  race.numberCardSprites = CardFaces();
+  race.closeSprite = "cards/back";
+}
+
+// A badge announcing the coupons of the fourth or fifth card; hidden until that card.
+engine::GameObject* AddBadge(const std::string& name, engine::GameObject* root, const std::string& icon,
+                             engine::Label*& ticketLabel) {
+  engine::Image* badge = AddImage(name, root, {380, 150, 0}, {240, 170}, "badges/" + icon);
+  AddImage("Icon", &badge->gameObject(), {0, 40, 0}, {80, 80}, "icons/" + icon);
+  ticketLabel = AddLabel(name == "VipRoot" ? "VipTicketLabel" : "VvipTicketLabel", &badge->gameObject(), {0, -30, 0},
+                         {240, 110}, 40);
+  badge->gameObject().SetActive(false);
+  return &badge->gameObject();
+}
+
+void BuildButtons(RacePanel& race, engine::GameObject* root) {
+  race.rootUpDown = Place("UpDownRoot", root, {0, -500, 0}, {1000, 160});
+  AddButton("UpButton", race.rootUpDown, -200, "buttons/up", "UP");
+  AddButton("DownButton", race.rootUpDown, 200, "buttons/down", "DOWN");
+  race.rootUpDown->SetActive(false);
+  // Unique names, apart from the main panel's HOLD and RACE.
+  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -500, 0}, {1000, 160});
+  AddButton("RaceNextButton", race.rootRaceHold, -200, "buttons/race", "RACE");
+  AddButton("RaceHoldButton", race.rootRaceHold, 200, "buttons/hold", "HOLD");
+  race.rootRaceHold->SetActive(false);
+}
+
+engine::Button* ButtonAt(engine::GameObject* root, const char* path) {
+  engine::GameObject* object = root ? root->Find(path) : nullptr;
+  return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+}  // namespace
+
+void BuildRacePanel(GameScene& scene) {
+  // Design y -460..760: over the machine, clear of the top bar and the spin controls.
+  engine::Image* backdrop = AddImage("RacePanel", scene.canvas, {0, 150, 0}, {1080, 1220}, "");
+  backdrop->color = kBackdrop;  // blocks the machine beneath while a race runs
+  engine::GameObject* root = &backdrop->gameObject();
+  auto* race = root->AddComponent<RacePanel>();
+  scene.racePanel = race;
+
+  race->scoreLabel = AddLabel("ScoreLabel", root, {0, 520, 0}, {800, 140}, 100, "0");
+  race->scoreLabel->color = kGold;
+  BuildCards(*race, root);
+  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, -100, 0}, {280, 120}, 70);
+  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, -100, 0}, {280, 120}, 70);
+  race->vipRoot = AddBadge("VipRoot", root, "vip", race->vipTicketLabel);
+  race->vvipRoot = AddBadge("VvipRoot", root, "vvip", race->vvipTicketLabel);
+  BuildButtons(*race, root);
+  root->SetActive(false);
+}
+
+void LinkRacePanel(GameScene& scene) {
+  RacePanel* race = scene.racePanel;
+  if (!race) return;
+  if (scene.mainPanel) scene.mainPanel->racePanel = race;
+  if (engine::Button* up = ButtonAt(race->rootUpDown, "UpButton")) up->onClick.Add([race] { race->UpAction(); });
+  if (engine::Button* down = ButtonAt(race->rootUpDown, "DownButton"))
+    down->onClick.Add([race] { race->DownAction(); });
+  if (engine::Button* next = ButtonAt(race->rootRaceHold, "RaceNextButton"))
+    next->onClick.Add([race] { race->RaceAction(); });
+  if (engine::Button* hold = ButtonAt(race->rootRaceHold, "RaceHoldButton"))
+    hold->onClick.Add([race] { race->HoldAction(); });
+}
