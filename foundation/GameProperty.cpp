@@ -1,0 +1,133 @@
+#include "foundation/GameProperty.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "account/VantrelBackEnd.h"
+#include "engine/engine.h"
+#include "foundation/EncryptedPrefs.h"
+#include "foundation/GameCenter.h"
+#include "slot/SoundManager.h"
+
+namespace {
+
+// A total beyond the 32-bit range stops at its end instead of wrapping round, so a huge win
+// can never turn the wallet negative.
+int SaturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
+}
+
+void MirrorToCloud(VantrelBackEnd::GameDbType column, int total) {
+  if (auto* backEnd = VantrelBackEnd::Instance()) backEnd->UpdateGameDB(column, total);
+}
+
+}  // namespace
+
+void GameProperty::Initialize() {
+  Singleton::Initialize();
+  engine::Engine& engine = engine::Current();
+  auto privateKey = engine.settings().Get<std::string>("prefs.privateKey", "");
+  auto saltKeys = engine.settings().Get<std::vector<std::string>>("prefs.saltKeys", {});
+  if (privateKey.empty() || saltKeys.empty())
+    engine.log().Error(
+        "The settings lack the preference integrity keys (prefs.privateKey, prefs.saltKeys): "
+        "stored values will read as their defaults");
+  EncryptedPrefs::privateKey = std::move(privateKey);
+  EncryptedPrefs::keys = std::move(saltKeys);
+}
+
+int GameProperty::GetMaxBetting() const {
+  const int best = std::max(1000, VantrelBackEnd::bestScore.load());
+  return static_cast<int>(static_cast<float>(best) * 0.25f);
+}
+
+// --- wallet ---
+
+int GameProperty::GetCoin() const { return EncryptedPrefs::GetInt(COIN, 1000); }
+
+void GameProperty::SetCoin(int val, bool bCounting) {
+  EncryptedPrefs::SetInt(COIN, val);
+  changeCoinActions(bCounting);
+  // While the leaderboard row is unread (-1) every total is posted.
+  if (val >= VantrelBackEnd::bestScore.load())
+    if (auto* backEnd = VantrelBackEnd::Instance()) backEnd->UpdateRichKingRank(val);
+}
+
+void GameProperty::AddCoin(int val, bool bCounting) {
+  const int total = SaturatingAdd(GetCoin(), val);
+  SetCoin(total, bCounting);
+  MirrorToCloud(VantrelBackEnd::GameDbType::COIN, total);
+  // Also for a stake (val < 0): the spin's own sound cuts it at once.
+  if (auto* sound = SoundManager::Instance()) sound->Play(sound->coinGetClip);
+}
+
+int GameProperty::GetVipCoupon() const { return EncryptedPrefs::GetInt(VIP_COUPON, 0); }
+
+void GameProperty::SetVipCoupon(int val, bool bCount) {
+  EncryptedPrefs::SetInt(VIP_COUPON, val);
+  changeVipAction(bCount);
+}
+
+void GameProperty::AddVipCoupon(int val, bool bCount) {
+  const int total = SaturatingAdd(GetVipCoupon(), val);
+  SetVipCoupon(total, bCount);
+  MirrorToCloud(VantrelBackEnd::GameDbType::VIP, total);
+}
+
+int GameProperty::GetVVipCoupon() const { return EncryptedPrefs::GetInt(VVIP_COUPON, 0); }
+
+void GameProperty::SetVVipCoupon(int val, bool bCount) {
+  EncryptedPrefs::SetInt(VVIP_COUPON, val);
+  changeVVipAction(bCount);
+}
+
+void GameProperty::AddVVipCoupon(int val, bool bCount) {
+  const int total = SaturatingAdd(GetVVipCoupon(), val);
+  SetVVipCoupon(total, bCount);
+  MirrorToCloud(VantrelBackEnd::GameDbType::VVIP, total);
+}
+
+// --- bets and settings ---
+
+int GameProperty::GetBetting() const { return EncryptedPrefs::GetInt(BETTING, 8); }
+void GameProperty::SetBetting(int val) { EncryptedPrefs::SetInt(BETTING, val); }
+int GameProperty::GetVipBetting() const { return EncryptedPrefs::GetInt(VIP_BETTING, 1); }
+void GameProperty::SetVipBetting(int val) { EncryptedPrefs::SetInt(VIP_BETTING, val); }
+int GameProperty::GetVipVipBetting() const { return EncryptedPrefs::GetInt(VVIP_BETTING, 1); }
+void GameProperty::SetVipVipBetting(int val) { EncryptedPrefs::SetInt(VVIP_BETTING, val); }
+bool GameProperty::GetIgnoreRace() const { return EncryptedPrefs::GetBool(IGNORE_RACE, false); }
+void GameProperty::SetIgnoreRace(bool val) { EncryptedPrefs::SetBool(IGNORE_RACE, val); }
+bool GameProperty::GetSoundOn() const { return EncryptedPrefs::GetBool(SOUND_ON, true); }
+void GameProperty::SetSoundOn(bool val) { EncryptedPrefs::SetBool(SOUND_ON, val); }
+
+// --- counters (saturating too, so that no count can overflow) ---
+
+int GameProperty::GetSessionCount() const { return EncryptedPrefs::GetInt(SESSION_COUNT, 0); }
+void GameProperty::AddSessionCount() { EncryptedPrefs::SetInt(SESSION_COUNT, SaturatingAdd(GetSessionCount(), 1)); }
+int GameProperty::GetSpinCount() const { return EncryptedPrefs::GetInt(SPIN_COUNT, 0); }
+void GameProperty::AddSpinCount() { EncryptedPrefs::SetInt(SPIN_COUNT, SaturatingAdd(GetSpinCount(), 1)); }
+int GameProperty::GetRaceWinCount() const { return EncryptedPrefs::GetInt(RACE_WIN_COUNT, 0); }
+void GameProperty::AddRaceWinCount() { EncryptedPrefs::SetInt(RACE_WIN_COUNT, SaturatingAdd(GetRaceWinCount(), 1)); }
+int GameProperty::GetReviewCheckSpinCount() const { return EncryptedPrefs::GetInt(REVIEW_CHECK_SPIN_COUNT, 0); }
+void GameProperty::SetReviewCheckSpinCount(int val) { EncryptedPrefs::SetInt(REVIEW_CHECK_SPIN_COUNT, val); }
+
+// --- daily free charges ---
+
+int GameProperty::GetAdsCoinCount() const { return EncryptedPrefs::GetInt(ADS_COIN_COUNT, 0); }
+void GameProperty::SetAdsCoinCount(int val) { EncryptedPrefs::SetInt(ADS_COIN_COUNT, val); }
+int GameProperty::GetAdsVipCount() const { return EncryptedPrefs::GetInt(ADS_VIP_COUNT, 0); }
+void GameProperty::SetAdsVipCount(int val) { EncryptedPrefs::SetInt(ADS_VIP_COUNT, val); }
+int GameProperty::GetAdsVVipCount() const { return EncryptedPrefs::GetInt(ADS_VVIP_COUNT, 0); }
+void GameProperty::SetAdsVVipCount(int val) { EncryptedPrefs::SetInt(ADS_VVIP_COUNT, val); }
+int GameProperty::GetAdsTimestamp() const { return EncryptedPrefs::GetInt(ADS_TIMESTAMP, 0); }
+void GameProperty::SetAdsTimestamp(int val) { EncryptedPrefs::SetInt(ADS_TIMESTAMP, val); }
+
+void GameProperty::ResetAdsProperty() {
+  SetAdsCoinCount(0);
+  SetAdsVipCount(0);
+  SetAdsVVipCount(0);
+  SetAdsTimestamp(GameCenter::Instance()->RealtimeServerTimestamp());
+}

@@ -1,0 +1,38 @@
+#include "slot/SoundManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/inspector.h"
+#include "foundation/GameProperty.h"
+
+void SoundManager::Awake() { instance_ = this; }
+
+void SoundManager::OnDestroy() {
+  if (instance_.get() == this) instance_.Reset();
+}
+
+void SoundManager::Play(std::shared_ptr<const engine::AudioClip> clip) {
+  if (!GameProperty::Instance()->GetSoundOn()) return;
+  engine::AudioSource* source = soundAudioSource.get();
+  if (!source) return;  // not wired in the scene: nothing to play on
+  source->clip = std::move(clip);
+  source->Play();
+}
+
+void SoundManager::RemapReferences(const engine::CloneMap& map) {
+  if (auto* copy = map.Find(soundAudioSource.get())) soundAudioSource = static_cast<engine::AudioSource*>(copy);
+}
+
+void SoundManager::InspectorFields(nlohmann::json& out) const {
+  Component::InspectorFields(out);
+  out["soundAudioSource"] = engine::RefPath(soundAudioSource.get());
+  auto clipName = [](const std::shared_ptr<const engine::AudioClip>& clip) {
+    return clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr);
+  };
+  out["rouletteClip"] = clipName(rouletteClip);
+  out["lineMatchClip"] = clipName(lineMatchClip);
+  out["coinGetClip"] = clipName(coinGetClip);
+  out["winClip"] = clipName(winClip);
+  out["loseClip"] = clipName(loseClip);
+  out["drawClip"] = clipName(drawClip);
+}
