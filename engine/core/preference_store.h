@@ -1,10 +1,31 @@
 #pragma once
-// The key-value preference store: integer, float and string entries in one file in the data
-// directory (prefs.json, one JSON object from entry name to {"int": n}, {"float": x} or
-// {"string": s}). Loaded when opened; saved atomically (temporary file, flush, rename) by
-// Save(), which the engine calls at the end of any frame that changed an entry, and on pause
-// and quit. A missing file is a fresh install; a file that cannot be read or parsed is moved
-// aside and kept, the store starts empty and one error line goes to the log.
+// The key-value preference store: integer, float and string entries kept in one file in the
+// data directory, prefs.json. The file is one JSON object from entry name to its value:
+//
+//   {
+//     "betting": {"int": 8},
+//     "volume": {"float": 0.75},
+//     "nickname": {"string": "Zoë"}
+//   }
+//
+// - Floats read back bit for bit: the file holds the shortest decimal that gives the same
+//   float, or the float's exact value where that decimal would not. NaN and the infinities,
+//   which JSON cannot hold as numbers, are written {"float": "nan"}, "inf" and "-inf".
+// - Text is UTF-8; a byte that is not valid UTF-8 in a name or a string is written as U+FFFD.
+// - Loaded by Open. A missing file is a fresh install: the store starts empty, nothing logged.
+// - A file that cannot be read, is not JSON or is not one object is moved aside and kept as
+//   prefs.json.corrupt-<unix seconds> (a suffix -2, -3... when that name is taken), the store
+//   starts empty and one error line names both paths. When it cannot be moved, it stays in
+//   place and no save replaces it until a later save has moved it aside.
+// - An entry of an unknown shape inside a good file ({"bool": true}, {"int": 1.5}, 7...) reads
+//   as missing but is kept as it is and written back on save, so a file from a newer game
+//   loses nothing; setting or deleting that name replaces it. One error line lists them.
+// - Save writes only when an entry changed (setting the value an entry already holds changes
+//   nothing), and atomically: a temporary file beside it (prefs.json.tmp), written, fsynced, renamed
+//   over it, then the directory fsynced, so a crash at any moment leaves the old or the new
+//   complete file. The file is readable by its owner only (0600); a missing data directory is
+//   created (0700). A failed save keeps every entry in memory and the store dirty, so the next
+//   save retries; it logs one error line, and repeats of the same failure stay quiet.
 
 #include <filesystem>
 #include <map>
@@ -39,13 +60,26 @@ class PreferenceStore {
   bool Save();
 
   const std::map<std::string, Value>& entries() const { return entries_; }
+  // Entries of the file whose shape this store does not know: name to their JSON text, kept
+  // as they are and written back on save (see above).
+  const std::map<std::string, std::string>& unknownEntries() const { return unknown_; }
 
  private:
   void Load();
+  void Put(const std::string& key, Value value);
+  void MoveAsideUnreadable(const std::string& reason);
+  bool MovePendingAside();
+  std::string Serialize() const;
+  bool WriteFile();
+  bool SaveFailed(const std::string& why);
+
   std::filesystem::path file_;
   Log* log_ = nullptr;
   std::map<std::string, Value> entries_;
+  std::map<std::string, std::string> unknown_;  // name to JSON text
   bool dirty_ = false;
+  bool unreadableInPlace_ = false;  // an unreadable file we could not move aside yet
+  std::string lastSaveError_;       // the failure already logged, until a save works again
 };
 
 }  // namespace engine
