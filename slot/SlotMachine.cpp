@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/GACenter.h"
 #include "engine/engine.h"
 #include "engine/scene/inspector.h"
 #include "engine/scene/object.h"
@@ -44,8 +45,9 @@ void SetActive(engine::GameObject* object, bool value) {
 
 void Log(const std::string& text) { engine::Current().log().Info(text); }
 
-// FIXME: analytics arrives with its own issue; the spin's events are named here already.
-void LogGameEvent(const std::string&) {}
+void LogGameEvent(const std::string& action) {
+  Vantrel::GACenter::Instance()->LogEvent(Vantrel::GACenter::CATEGORY::GAME, action);
+}
 
 void PlaySound(std::shared_ptr<const engine::AudioClip> SoundManager::*clip) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play(sound->*clip);

@@ -28,6 +28,8 @@ constexpr float kSymbolSize = 1.1f;
 constexpr float kLineWidth = 0.12f;
 constexpr engine::Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
 
+constexpr float kCountAboveChoice = 165;  // design pixels above the HOLD / RACE area's centre
+
 constexpr int kBackgroundOrder = 0;
 constexpr int kSymbolOrder = 1;
 constexpr int kLineOrder = 2;
@@ -102,9 +104,9 @@ void BuildSlotMachine(GameScene& scene) {
   lineTemplate->SetActive(false);
   machine->slotLineTemplate = lineTemplate;
 
-  // Just below the machine, in design pixels.
+  // In design pixels, above the HOLD / RACE area; the link moves it into that area.
   engine::GameObject* countObject = engine::GameObject::Create("LineMatchCountLabel", scene.canvas);
-  countObject->transform().SetLocalPosition({0, -150, 0});
+  countObject->transform().SetLocalPosition({0, -415, 0});
   countObject->transform().size = {900, 80};
   auto* countLabel = countObject->AddComponent<engine::Label>();
   countLabel->fontSize = 56;
@@ -127,4 +129,10 @@ void LinkSlotMachine(GameScene& scene) {
   machine->floatingCoinObject = scene.coinLabel;
   machine->floatingVipObject = scene.vipLabel;
   machine->floatingVVipObject = scene.vvipLabel;
+  // The count belongs to the choice area: shown with it, just above its buttons.
+  if (scene.bettingPanel && machine->lineMatchCountLabel) {
+    engine::GameObject& count = machine->lineMatchCountLabel->gameObject();
+    count.SetParent(scene.bettingPanel, false);
+    count.transform().SetLocalPosition({0, kCountAboveChoice, 0});
+  }
 }
