@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The berrimax command line from outside: help, bad options, the play command without a
+# display, and headless runs with scripts, dumps and screenshots.
+# Usage: headless_cli.sh BERRIMAX SOURCE_DIR
+set -u
+berrimax=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Keep the user's own files out of it.
+export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+export SDL_AUDIODRIVER=dummy
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run EXPECTED_CODE ARGS...: runs berrimax, keeps stdout in $work/out and stderr in $work/err.
+run() {
+  local expected=$1
+  shift
+  timeout 60 "$berrimax" "$@" >"$work/out" 2>"$work/err"
+  local code=$?
+  [ "$code" -eq "$expected" ] || fail "berrimax $* exited $code, not $expected: $(cat "$work/err")"
+}
+
+holds() {  # holds FILE TEXT
+  grep -qF -- "$2" "$1" || fail "$1 lacks '$2': $(cat "$1")"
+}
+
+# --- help, version, bad options ---
+run 0 --help
+holds "$work/out" "--headless"
+holds "$work/out" "--screenshot"
+run 0 --version
+holds "$work/out" "berrimax "
+run 2 --frobnicate
+holds "$work/err" "berrimax: unknown option '--frobnicate'"
+run 2 --headless --scene nowhere
+holds "$work/err" "unknown scene 'nowhere'"
+run 2 --headless --settings "$work/missing.json"
+holds "$work/err" "missing.json does not exist"
+echo '{not json' >"$work/bad.json"
+run 2 --headless --settings "$work/bad.json"
+holds "$work/err" "settings file $work/bad.json"
+
+# --- the play command without a display: one clear line, no hang ---
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$berrimax" --data-dir "$work/d" >"$work/out" 2>"$work/err"
+code=$?
+[ "$code" -ne 0 ] && [ "$code" -ne 124 ] || fail "play without a display exited $code"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "play without a display printed more than one line: $(cat "$work/err")"
+holds "$work/err" "--headless"
+
+# --- headless scripts ---
+cat >"$work/pass.txt" <<'SCRIPT'
+# the title screen
+expect Title text Berrimax
+expect Canvas/Status text "The slot machine is being built"
+expect Title active true
+wait 0.5
+key back
+screenshot PASS_SHOT
+SCRIPT
+sed -i "s#PASS_SHOT#$work/mid.png#" "$work/pass.txt"
+run 0 --headless --scene title --data-dir "$work/d" --script "$work/pass.txt" --dump - --screenshot "$work/end.png"
+holds "$work/out" '"objects"'
+holds "$work/out" '"Berrimax"'
+for png in mid end; do
+  [ "$(head -c 4 "$work/$png.png" | tail -c 3)" = "PNG" ] || fail "$png.png is not a PNG"
+done
+[ -f "$work/d/prefs.json" ] || [ -d "$work/d" ] || fail "the data directory was not made"
+
+printf 'expect Title text Berrimax\nwait 1\nexpect Title text Jackpot\nexpect Title text Berrimax\n' >"$work/expect.txt"
+run 1 --headless --scene title --data-dir "$work/d" --script "$work/expect.txt"
+holds "$work/err" "expect.txt:3: expected Title text \"Jackpot\", found \"Berrimax\""
+
+printf 'frames 2\nfly Title\n' >"$work/malformed.txt"
+run 2 --headless --scene title --data-dir "$work/d" --script "$work/malformed.txt"
+holds "$work/err" "malformed.txt:2: unknown command 'fly'"
+
+printf 'click Canvas/SpinButton\n' | timeout 60 "$berrimax" --headless --scene title --data-dir "$work/d" --script - \
+  >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "an unknown path did not exit 2"
+holds "$work/err" "<stdin>:1: no object 'Canvas/SpinButton' in the scene"
+
+run 2 --headless --scene title --data-dir "$work/d" --script "$work/none.txt"
+holds "$work/err" "cannot read script"
+
+# Same seed, same script: the same dump.
+run 0 --headless --seed 7 --scene title --data-dir "$work/d" --dump "$work/a.json"
+run 0 --headless --seed 7 --scene title --data-dir "$work/d" --dump "$work/b.json"
+cmp -s "$work/a.json" "$work/b.json" || fail "two runs with one seed differ"
+
+[ "$failures" -eq 0 ] && echo "all checks passed"
+exit $((failures > 0))
