@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/line_renderer.h"
 #include "engine/ui/sprite_renderer.h"
+#include "engine/ui/toggle.h"
 #include "frontend/sdl/offscreen_renderer.h"
 #include "ui_scene.h"
 
@@ -130,6 +135,111 @@ TEST_F(Screenshot, LabelsPaintTheirTextInsideTheirRectangle) {
     }
   EXPECT_GT(lit, 100);
   EXPECT_EQ(outside, 0);
+}
+
+// The box of bright pixels on the frame, or an empty box when none.
+struct Box {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+Box LitBox(SDL_Surface* surface) {
+  Box box;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (frontend::PixelAt(surface, x, y).r > 128)
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+  return box;
+}
+
+TEST_F(Screenshot, LabelsAlignAndBreakLinesInTheirRectangle) {
+  // The rectangle is 1000 x 300 design pixels at the centre: pixels 4..104 across, 81..111 down.
+  using A = engine::TextAlign;
+  const struct {
+    const char* what;
+    const char* text;
+    A alignment;
+    bool wrap;
+    Box near;          // expected edges, each within 3 pixels; -1: not checked
+    int minLines = 1;  // at least this many lines of 10 pixel text
+    int maxLines = 1;
+  } cases[] = {
+      {"centred", "MM", A::MiddleCenter, true, {-1, -1, -1, -1}},
+      {"upper left", "MM", A::UpperLeft, true, {4, 81, -1, -1}},
+      {"lower right", "MM", A::LowerRight, true, {-1, -1, 103, 110}},
+      {"line break", "MM\nMM", A::MiddleCenter, true, {-1, -1, -1, -1}, 2, 2},
+      {"wrapped at the width", "MMMMMMMM MMMMMMMM MMMMMMMM", A::MiddleCenter, true, {-1, -1, -1, -1}, 3, 3},
+      {"no wrapping", "MMMMMMMM MMMMMMMM", A::MiddleCenter, false, {-1, -1, -1, -1}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* label = ui.Add("Label", {0, 0, 0}, {1000, 300})->AddComponent<engine::Label>();
+    label->text = c.text;
+    label->fontSize = 100;
+    label->alignment = c.alignment;
+    label->wrap = c.wrap;
+    ui.engine.Step();
+    std::string error;
+    const Box box = LitBox(renderer.Render(ui.engine, &error));
+    ASSERT_GE(box.right, 0) << error;
+    const auto near = [](int actual, int expected) { return expected < 0 || std::abs(actual - expected) <= 3; };
+    EXPECT_TRUE(near(box.left, c.near.left) && near(box.top, c.near.top) && near(box.right, c.near.right) &&
+                near(box.bottom, c.near.bottom))
+        << "lit box " << box.left << ", " << box.top << " .. " << box.right << ", " << box.bottom;
+    if (c.alignment == A::MiddleCenter && c.minLines == 1) {
+      EXPECT_NEAR((box.left + box.right) / 2, 54, 2);
+    }
+    EXPECT_GE(box.height(), 7 + (c.minLines - 1) * 10);
+    EXPECT_LE(box.height(), 9 + (c.maxLines - 1) * 13);
+    engine::DestroyImmediate(&label->gameObject());
+  }
+}
+
+// Scene parts for the looks below.
+void AddButton(UiScene& ui, bool pressed, bool interactable) {
+  engine::GameObject* b = ui.Add("Button", {}, {200, 200});
+  b->AddComponent<engine::Image>();
+  auto* button = b->AddComponent<engine::Button>();
+  button->pressed = pressed;
+  button->interactable = interactable;
+}
+void AddSwitch(UiScene& ui, bool on) { ui.Add("Switch", {}, {400, 200})->AddComponent<engine::Toggle>()->SetIsOn(on); }
+void AddRedLine(UiScene&) {
+  auto* line = engine::GameObject::Create("Line")->AddComponent<engine::LineRenderer>();
+  line->positions = {{-3, 2, 0}, {3, 2, 0}};  // 20 pixels above the centre
+  line->startWidth = line->endWidth = 0.5f;   // 5 pixels
+  line->startColor = line->endColor = engine::Color::Red();
+}
+
+TEST_F(Screenshot, ControlsAndLinesHaveTheirLooks) {
+  const struct {
+    const char* what;
+    std::function<void(UiScene&)> build;
+    int x, y;  // the pixel to look at
+    Rgb colour;
+  } cases[] = {
+      {"button", [](UiScene& ui) { AddButton(ui, false, true); }, 54, 96, {255, 255, 255}},
+      {"pressed button", [](UiScene& ui) { AddButton(ui, true, true); }, 54, 96, {199, 199, 199}},
+      {"disabled button", [](UiScene& ui) { AddButton(ui, false, false); }, 54, 96, {77, 77, 77}},
+      {"switch on: green track", [](UiScene& ui) { AddSwitch(ui, true); }, 40, 96, {69, 191, 97}},
+      {"switch on: knob at the right", [](UiScene& ui) { AddSwitch(ui, true); }, 64, 96, {255, 255, 255}},
+      {"switch off: grey track", [](UiScene& ui) { AddSwitch(ui, false); }, 68, 96, {107, 110, 122}},
+      {"switch off: knob at the left", [](UiScene& ui) { AddSwitch(ui, false); }, 44, 96, {255, 255, 255}},
+      {"thick world line", AddRedLine, 54, 76, {255, 0, 0}},
+      {"beside the line", AddRedLine, 54, 70, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiScene scene(kWidth, kHeight);
+    c.build(scene);
+    scene.engine.Step();
+    frontend::OffscreenRenderer shots(art, scene.engine.log());
+    std::string error;
+    const SDL_Color p = frontend::PixelAt(shots.Render(scene.engine, &error), c.x, c.y);
+    EXPECT_NEAR(p.r, c.colour.r, 2);
+    EXPECT_NEAR(p.g, c.colour.g, 2);
+    EXPECT_NEAR(p.b, c.colour.b, 2);
+  }
 }
 
 TEST_F(Screenshot, SavesAPngFile) {
