@@ -9,8 +9,11 @@
 //   toggle PATH on|off                tap the switch when it is not in that state
 //   type PATH TEXT                    focus the input field and type TEXT
 //   submit PATH                       submit the input field
-//   key back|return                   press the key and run the frame that sees it
+//   key back|return                   press the key and run the frame that sees it (return
+//                                     also submits the field being typed in)
 //   expect PATH text|active|interactable VALUE
+//                                     text: of its label or input field; active: shown (active
+//                                     in the hierarchy); interactable: its control's setting
 //   dump FILE                         the scene as JSON ("-": standard output)
 //   screenshot FILE                   a PNG of what the window would show
 //

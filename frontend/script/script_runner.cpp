@@ -86,6 +86,9 @@ int ScriptRunner::Execute(const ScriptCommand& c, std::string* problem) {
       engine_->RunFrames(c.frames);
       return kScriptOk;
     case Kind::Key:
+      // As in the window: Return also submits the field being typed in.
+      if (c.key == engine::Key::Return)
+        if (engine::InputField* field = router_->Focused(engine_->scene())) field->Submit();
       engine_->input().PressKey(c.key);
       engine_->Step();
       return kScriptOk;
@@ -100,49 +103,45 @@ int ScriptRunner::Execute(const ScriptCommand& c, std::string* problem) {
     default:
       break;
   }
-
   engine::GameObject* object = Resolve(c.path, problem);
   if (!object) return kScriptError;
-  auto* field = object->GetComponent<engine::InputField>();
-  switch (c.kind) {
-    case Kind::Click:
-    case Kind::PointerDown:
-    case Kind::PointerUp:
-      if (!HasPointerHandler(*object) && !field) {
-        *problem = "'" + c.path + "' has nothing to press (no button, switch or input field)";
-        return kScriptError;
-      }
-      if (c.kind == Kind::Click) router_->Click(object);
-      if (c.kind == Kind::PointerDown) router_->Press(object);
-      if (c.kind == Kind::PointerUp) router_->Release(object);
-      return kScriptOk;
-    case Kind::Toggle: {
-      auto* toggle = object->GetComponent<engine::Toggle>();
-      if (!toggle) {
-        *problem = "'" + c.path + "' is not a switch";
-        return kScriptError;
-      }
-      if (toggle->isOn() != c.flag) router_->Click(object);
-      return kScriptOk;
+  return c.kind == Kind::Expect ? Expect(c, *object, problem) : Act(c, *object, problem);
+}
+
+int ScriptRunner::Act(const ScriptCommand& c, engine::GameObject& object, std::string* problem) {
+  using Kind = ScriptCommand::Kind;
+  auto* field = object.GetComponent<engine::InputField>();
+  if (c.kind == Kind::Toggle) {
+    auto* toggle = object.GetComponent<engine::Toggle>();
+    if (!toggle) {
+      *problem = "'" + c.path + "' is not a switch";
+      return kScriptError;
     }
-    case Kind::Type:
-    case Kind::Submit:
-      if (!field) {
-        *problem = "'" + c.path + "' is not an input field";
-        return kScriptError;
-      }
-      if (c.kind == Kind::Submit) {
-        field->Submit();
-      } else if (field->interactable && field->isActiveAndEnabled()) {
-        router_->Focus(field);
-        field->Type(c.text);
-      }
-      return kScriptOk;
-    case Kind::Expect:
-      return Expect(c, *object, problem);
-    default:
-      return kScriptOk;
+    if (toggle->isOn() != c.flag) router_->Click(&object);
+    return kScriptOk;
   }
+  if (c.kind == Kind::Type || c.kind == Kind::Submit) {
+    if (!field) {
+      *problem = "'" + c.path + "' is not an input field";
+      return kScriptError;
+    }
+    if (c.kind == Kind::Submit) {
+      field->Submit();
+    } else if (field->interactable && field->isActiveAndEnabled()) {
+      router_->Focus(field);
+      field->Type(c.text);
+    }
+    return kScriptOk;
+  }
+  // click, pointer-down, pointer-up
+  if (!HasPointerHandler(object) && !field) {
+    *problem = "'" + c.path + "' has nothing to press (no button, switch or input field)";
+    return kScriptError;
+  }
+  if (c.kind == Kind::Click) router_->Click(&object);
+  if (c.kind == Kind::PointerDown) router_->Press(&object);
+  if (c.kind == Kind::PointerUp) router_->Release(&object);
+  return kScriptOk;
 }
 
 int ScriptRunner::Expect(const ScriptCommand& c, engine::GameObject& object, std::string* problem) {

@@ -38,6 +38,7 @@ class ScriptRunner {
 
  private:
   int Execute(const ScriptCommand& command, std::string* problem);
+  int Act(const ScriptCommand& command, engine::GameObject& object, std::string* problem);
   int Expect(const ScriptCommand& command, engine::GameObject& object, std::string* problem);
   engine::GameObject* Resolve(const std::string& path, std::string* problem) const;
 

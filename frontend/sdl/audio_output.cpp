@@ -56,9 +56,9 @@ int AudioOutput::LastSerial(const engine::AudioSource& source) const {
   return 0;  // a source seen for the first time: every play it made is new
 }
 
-void AudioOutput::Start(const engine::AudioSource& source) {
+void AudioOutput::Start(engine::AudioSource& source) {
   SDL_ClearQueuedAudio(device_);
-  sounding_.Reset(const_cast<engine::AudioSource*>(&source));
+  sounding_.Reset(&source);
   if (source.mute || !source.clip) return;
   const std::vector<float> samples = Resample(*source.clip, rate_, source.volume);
   if (!samples.empty()) SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(float)));

@@ -25,7 +25,7 @@ class AudioOutput {
   void Update(const engine::Scene& scene, double seconds);
 
  private:
-  void Start(const engine::AudioSource& source);
+  void Start(engine::AudioSource& source);
   int LastSerial(const engine::AudioSource& source) const;
 
   SDL_AudioDeviceID device_ = 0;

@@ -1,5 +1,6 @@
 #include "frontend/sdl/text_drawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frontend/sdl/geometry.h"
@@ -42,12 +43,13 @@ float VerticalFactor(engine::TextAlign a) {
 
 }  // namespace
 
-const CachedTexture* TextDrawer::Texture(const TextStyle& style, float pixelsPerPoint, float wrapPixels) {
+const CachedTexture* TextDrawer::Texture(const TextStyle& style, int basePixels, float wrapPixels) {
   const float align = HorizontalFactor(style.alignment);
-  const std::string key = std::to_string(style.size) + "|" + std::to_string(std::lround(pixelsPerPoint * 1000)) + "|" +
+  const std::string key = std::to_string(style.size) + "|" + std::to_string(basePixels) + "|" +
                           std::to_string(std::lround(wrapPixels)) + "|" + std::to_string(align) +
                           (style.bold ? "|b|" : "|r|") + style.text;
   if (const CachedTexture* found = textures_.Find(key)) return found;
+  const float pixelsPerPoint = static_cast<float>(basePixels) / static_cast<float>(style.size);
   TextRequest request{style.text, style.size, pixelsPerPoint, style.bold, wrapPixels, align};
   SurfacePtr surface = PaintText(fonts_, request);
   if (!surface) return nullptr;
@@ -60,10 +62,16 @@ const CachedTexture* TextDrawer::Texture(const TextStyle& style, float pixelsPer
 std::optional<LocalRect> TextDrawer::Draw(const View& view, const engine::Mat4& m, const LocalRect& rect,
                                           const TextStyle& style) {
   if (style.text.empty() || style.size <= 0 || style.color.a <= 0) return std::nullopt;
-  const float pixelsPerUnit = PixelScale(view, m).y;
-  if (pixelsPerUnit <= 0.01f) return std::nullopt;
+  const float screenPixelsPerUnit = PixelScale(view, m).y;
+  if (screenPixelsPerUnit <= 0.01f) return std::nullopt;
+  // Text is painted at a whole pixel size, and laid out at the scale of that size, so an
+  // object that grows or shrinks in a tween needs a new paint only when the size in pixels
+  // changes; the small difference to the true scale is absorbed when the texture is drawn.
+  const int basePixels = std::max(
+      1, static_cast<int>(std::lround(static_cast<float>(style.size) * style.unitsPerPoint * screenPixelsPerUnit)));
+  const float pixelsPerUnit = static_cast<float>(basePixels) / (static_cast<float>(style.size) * style.unitsPerPoint);
   const float wrapPixels = style.wrap && rect.width() > 0 ? rect.width() * pixelsPerUnit : 0.0f;
-  const CachedTexture* texture = Texture(style, pixelsPerUnit * style.unitsPerPoint, wrapPixels);
+  const CachedTexture* texture = Texture(style, basePixels, wrapPixels);
   if (!texture) return std::nullopt;
 
   const float w = static_cast<float>(texture->width) / pixelsPerUnit;

@@ -39,7 +39,7 @@ class TextDrawer {
   void EndFrame() { textures_.Sweep(); }
 
  private:
-  const CachedTexture* Texture(const TextStyle& style, float pixelsPerPoint, float wrapPixels);
+  const CachedTexture* Texture(const TextStyle& style, int basePixels, float wrapPixels);
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;

@@ -26,8 +26,9 @@ class TextureCache {
   const CachedTexture* Find(const std::string& key);
   // Stores a texture (the cache takes it) and returns the entry.
   const CachedTexture* Put(const std::string& key, SDL_Texture* texture, int width, int height);
-  // Ends a frame: drops what was not used in the last `keepFrames` frames.
-  void Sweep(int keepFrames = 120);
+  // Ends a frame: drops what was not used in the last `keepFrames` frames (half a second by
+  // default: long enough for a panel that blinks, short enough for text that changes every frame).
+  void Sweep(int keepFrames = 30);
   void Clear();
   std::size_t size() const { return entries_.size(); }
 

@@ -36,8 +36,9 @@ class WindowLoop {
   void Handle(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& key);
   void Pointer(bool down, engine::Vec2 pixels);
+  void FollowFocus();
   void UpdateScreen();
-  engine::Vec2 WindowToPixels(int x, int y) const;
+  engine::Vec2 WindowToPixels(float x, float y) const;
 
   engine::Engine& engine_;
   SDL_Window* window_;
@@ -59,15 +60,13 @@ void WindowLoop::UpdateScreen() {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0) screen.dpi = dpi;
 }
 
-engine::Vec2 WindowToPixels(SDL_Window* window, const engine::Screen& screen, float x, float y) {
+// Window coordinates are in points; on a high-density screen the drawing has more pixels.
+engine::Vec2 WindowLoop::WindowToPixels(float x, float y) const {
   int w = 1, h = 1;
-  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowSize(window_, &w, &h);
+  const engine::Screen& screen = engine_.screen();
   return {x * static_cast<float>(screen.width) / static_cast<float>(std::max(w, 1)),
           y * static_cast<float>(screen.height) / static_cast<float>(std::max(h, 1))};
-}
-
-engine::Vec2 WindowLoop::WindowToPixels(int x, int y) const {
-  return frontend::WindowToPixels(window_, engine_.screen(), static_cast<float>(x), static_cast<float>(y));
 }
 
 void WindowLoop::Pointer(bool down, engine::Vec2 pixels) {
@@ -80,15 +79,17 @@ void WindowLoop::Pointer(bool down, engine::Vec2 pixels) {
     router_.Press(hit);
   else
     router_.Release(hit);
-  if (router_.focused())
-    SDL_StartTextInput();
-  else
-    SDL_StopTextInput();
+}
+
+void WindowLoop::FollowFocus() {
+  // Text input (and an on-screen keyboard, where there is one) is on while a field has the focus.
+  const bool wanted = router_.Focused(engine_.scene()) != nullptr;
+  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
 void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
   engine::Input& input = engine_.input();
-  engine::InputField* field = router_.focused();
+  engine::InputField* field = router_.Focused(engine_.scene());
   switch (key.keysym.sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
@@ -125,10 +126,13 @@ void WindowLoop::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Pointer(e.type == SDL_MOUSEBUTTONDOWN, WindowToPixels(e.button.x, e.button.y));
+        Pointer(e.type == SDL_MOUSEBUTTONDOWN,
+                WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) engine_.input().pointerPosition = WindowToPixels(e.motion.x, e.motion.y);
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        engine_.input().pointerPosition =
+            WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP: {
@@ -145,7 +149,7 @@ void WindowLoop::Handle(const SDL_Event& e) {
       break;
     case SDL_TEXTINPUT:
       engine_.input().typedText += e.text.text;
-      if (engine::InputField* field = router_.focused()) field->Type(e.text.text);
+      if (engine::InputField* field = router_.Focused(engine_.scene())) field->Type(e.text.text);
       break;
     default:
       break;
@@ -171,6 +175,7 @@ void WindowLoop::Run() {
       engine_.Step();
       behind -= engine::Clock::kFrameSeconds;
     }
+    FollowFocus();
     audio_.Update(engine_.scene(), engine_.clock().unscaledTime());
     scene_.Draw(engine_);
     SDL_RenderPresent(renderer_);

@@ -26,6 +26,14 @@ void Send(engine::GameObject& object, Call call) {
 
 }  // namespace
 
+engine::InputField* PointerRouter::Focused(const engine::Scene& scene) const {
+  engine::InputField* field = focused_.get();
+  if (field && field->focused && field->isActiveAndEnabled()) return field;
+  for (engine::InputField* f : scene.FindObjectsOfType<engine::InputField>())
+    if (f->focused && f->enabled()) return f;
+  return nullptr;
+}
+
 void PointerRouter::Focus(engine::InputField* field) {
   if (engine::InputField* old = focused_.get(); old && old != field) old->focused = false;
   focused_.Reset(field);

@@ -23,7 +23,9 @@ class PointerRouter {
   }
 
   engine::GameObject* pressed() const { return pressed_.get(); }
-  engine::InputField* focused() const { return focused_.get(); }
+  // The field that typing goes to: the one focused by a click, or one the game focused
+  // itself; null when none is focused (a submitted field lets go of the focus).
+  engine::InputField* Focused(const engine::Scene& scene) const;
   void Focus(engine::InputField* field);
 
  private:

@@ -133,6 +133,14 @@ TEST_F(ScriptRun, SwitchesAndInputFieldsActAsForAPlayer) {
   EXPECT_TRUE(sound->isOn());
 }
 
+TEST_F(ScriptRun, ReturnSubmitsTheFieldBeingTypedIn) {
+  EXPECT_EQ(Run("key return").exitCode, frontend::kScriptOk);
+  EXPECT_EQ(submitted, "");
+  EXPECT_EQ(Run("type Name Ann\nkey return").exitCode, frontend::kScriptOk);
+  EXPECT_EQ(submitted, "Ann");
+  EXPECT_FALSE(name->focused);
+}
+
 TEST_F(ScriptRun, TimeAndKeysAdvanceTheEngine) {
   const auto before = ui.engine.clock().frameCount();
   EXPECT_EQ(Run("wait 0.5\nframes 3\nwait 0").exitCode, frontend::kScriptOk);
