@@ -1,0 +1,11 @@
+#include "engine/tween/wait_for_completion.h"
+
+#include <utility>
+
+namespace engine {
+
+WaitAwaiter WaitForCompletion(Tween tween) {
+  return WaitUntil([tween = std::move(tween)] { return !tween.IsActive() || tween.IsComplete(); });
+}
+
+}  // namespace engine
