@@ -50,6 +50,11 @@ AudioOutput::~AudioOutput() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+double AudioOutput::queuedSeconds() const {
+  if (!device_) return 0;
+  return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / (sizeof(float) * static_cast<double>(rate_));
+}
+
 int AudioOutput::LastSerial(const engine::AudioSource& source) const {
   for (const auto& [weak, serial] : serials_)
     if (weak.get() == &source) return serial;

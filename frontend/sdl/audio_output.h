@@ -24,6 +24,9 @@ class AudioOutput {
   // Called after each frame; `seconds` is the engine's unscaled time.
   void Update(const engine::Scene& scene, double seconds);
 
+  bool open() const { return device_ != 0; }
+  double queuedSeconds() const;  // sound handed to the device and not yet played
+
  private:
   void Start(engine::AudioSource& source);
   int LastSerial(const engine::AudioSource& source) const;
