@@ -19,9 +19,12 @@ namespace {
 constexpr int kDefaultCardFaces = 9;
 constexpr int kOpenCardCount = 4;
 constexpr float kRowScale = 0.7f;  // a card in the row; the card in play grows to 1
-constexpr engine::Vec2 kCardSize{240, 336};
+// The row is drawn at twice its local units, so the card in play, brought to (0, 150) in the
+// row's space, stands 300 design pixels above the row and clear of it.
+constexpr float kRowUnits = 2.0f;
+constexpr engine::Vec2 kCardSize{120, 168};  // 240 x 336 design pixels in play
 constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
-constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 0.94f};
+constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 1};
 
 engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -48,8 +51,8 @@ engine::Image* AddImage(const std::string& name, engine::GameObject* parent, eng
 
 engine::Button* AddButton(const std::string& name, engine::GameObject* parent, float x, const std::string& sprite,
                           const std::string& caption) {
-  engine::Image* image = AddImage(name, parent, {x, 0, 0}, {360, 160}, sprite);
-  AddLabel("Label", &image->gameObject(), {0, 0, 0}, {360, 160}, 70, caption);
+  engine::Image* image = AddImage(name, parent, {x, 0, 0}, {360, 140}, sprite);
+  AddLabel("Label", &image->gameObject(), {0, 0, 0}, {360, 140}, 70, caption);
   return image->gameObject().AddComponent<engine::Button>();
 }
 
@@ -68,10 +71,10 @@ void BuildCards(RacePanel& race, engine::GameObject* root) {
     const float x = -360.0f + 240.0f * static_cast<float>(i);
     race.openCards.push_back(AddImage("OpenCard" + std::to_string(i + 1), open, {x, 0, 0}, {150, 210}, ""));
   }
-  // The card in play comes forward to (0, 150) in this row's space, above the row.
-  engine::GameObject* row = Place("CloseCards", root, {0, -250, 0}, {1000, 260});
+  engine::GameObject* row = Place("CloseCards", root, {0, -320, 0}, {500, 130});
+  row->transform().SetLocalScale({kRowUnits, kRowUnits, 1});
   for (int i = 0; i < RacePanel::CARD_COUNT; ++i) {
-    const float x = -400.0f + 200.0f * static_cast<float>(i);
+    const float x = -200.0f + 100.0f * static_cast<float>(i);
     engine::Image* card = AddImage("CloseCard" + std::to_string(i + 1), row, {x, 0, 0}, kCardSize, "cards/back");
     card->transform().SetLocalScale({kRowScale, kRowScale, 1});
     race.closeCards.push_back(card);
@@ -92,12 +95,12 @@ engine::GameObject* AddBadge(const std::string& name, engine::GameObject* root, 
 }
 
 void BuildButtons(RacePanel& race, engine::GameObject* root) {
-  race.rootUpDown = Place("UpDownRoot", root, {0, -500, 0}, {1000, 160});
+  race.rootUpDown = Place("UpDownRoot", root, {0, -530, 0}, {1000, 140});
   AddButton("UpButton", race.rootUpDown, -200, "buttons/up", "UP");
   AddButton("DownButton", race.rootUpDown, 200, "buttons/down", "DOWN");
   race.rootUpDown->SetActive(false);
   // Unique names, apart from the main panel's HOLD and RACE.
-  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -500, 0}, {1000, 160});
+  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -530, 0}, {1000, 140});
   AddButton("RaceNextButton", race.rootRaceHold, -200, "buttons/race", "RACE");
   AddButton("RaceHoldButton", race.rootRaceHold, 200, "buttons/hold", "HOLD");
   race.rootRaceHold->SetActive(false);
@@ -121,8 +124,8 @@ void BuildRacePanel(GameScene& scene) {
   race->scoreLabel = AddLabel("ScoreLabel", root, {0, 520, 0}, {800, 140}, 100, "0");
   race->scoreLabel->color = kGold;
   BuildCards(*race, root);
-  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, -100, 0}, {280, 120}, 70);
-  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, -100, 0}, {280, 120}, 70);
+  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, -20, 0}, {280, 120}, 70);
+  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, -20, 0}, {280, 120}, 70);
   race->vipRoot = AddBadge("VipRoot", root, "vip", race->vipTicketLabel);
   race->vvipRoot = AddBadge("VvipRoot", root, "vvip", race->vvipTicketLabel);
   BuildButtons(*race, root);
