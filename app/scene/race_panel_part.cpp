@@ -1,7 +1,7 @@
-// The race: a panel over the machine's band (the wallet stays visible above it, the spin
-// controls below). From the top: the pot, four open decoration cards, the card in play with
-// the outcome on either side and the coupon badge, the row of five face-down cards, and the
-// Up / Down or RACE / HOLD buttons. Hidden until the slot machine opens a race.
+// The race: a panel over everything below the wallet bar, so that neither the machine nor the
+// spin controls can be pressed while a race runs. From the top: the pot, four open decoration cards, the card in play
+// with the outcome on either side and the coupon badge, the row of five face-down cards, and the Up / Down or RACE /
+// HOLD buttons. Hidden until the slot machine opens a race.
 
 #include <algorithm>
 #include <string>
@@ -66,12 +66,12 @@ std::vector<std::string> CardFaces() {
 }
 
 void BuildCards(RacePanel& race, engine::GameObject* root) {
-  engine::GameObject* open = Place("OpenCards", root, {0, 330, 0}, {1000, 220});
+  engine::GameObject* open = Place("OpenCards", root, {0, 565, 0}, {1000, 220});
   for (int i = 0; i < kOpenCardCount; ++i) {
     const float x = -360.0f + 240.0f * static_cast<float>(i);
     race.openCards.push_back(AddImage("OpenCard" + std::to_string(i + 1), open, {x, 0, 0}, {150, 210}, ""));
   }
-  engine::GameObject* row = Place("CloseCards", root, {0, -320, 0}, {500, 130});
+  engine::GameObject* row = Place("CloseCards", root, {0, -85, 0}, {500, 130});
   row->transform().SetLocalScale({kRowUnits, kRowUnits, 1});
   for (int i = 0; i < RacePanel::CARD_COUNT; ++i) {
     const float x = -200.0f + 100.0f * static_cast<float>(i);
@@ -86,7 +86,7 @@ void BuildCards(RacePanel& race, engine::GameObject* root) {
 // A badge announcing the coupons of the fourth or fifth card; hidden until that card.
 engine::GameObject* AddBadge(const std::string& name, engine::GameObject* root, const std::string& icon,
                              engine::Label*& ticketLabel) {
-  engine::Image* badge = AddImage(name, root, {380, 150, 0}, {240, 170}, "badges/" + icon);
+  engine::Image* badge = AddImage(name, root, {380, 385, 0}, {240, 170}, "badges/" + icon);
   AddImage("Icon", &badge->gameObject(), {0, 40, 0}, {80, 80}, "icons/" + icon);
   ticketLabel = AddLabel(name == "VipRoot" ? "VipTicketLabel" : "VvipTicketLabel", &badge->gameObject(), {0, -30, 0},
                          {240, 110}, 40);
@@ -95,12 +95,12 @@ engine::GameObject* AddBadge(const std::string& name, engine::GameObject* root, 
 }
 
 void BuildButtons(RacePanel& race, engine::GameObject* root) {
-  race.rootUpDown = Place("UpDownRoot", root, {0, -530, 0}, {1000, 140});
+  race.rootUpDown = Place("UpDownRoot", root, {0, -440, 0}, {1000, 140});
   AddButton("UpButton", race.rootUpDown, -200, "buttons/up", "UP");
   AddButton("DownButton", race.rootUpDown, 200, "buttons/down", "DOWN");
   race.rootUpDown->SetActive(false);
   // Unique names, apart from the main panel's HOLD and RACE.
-  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -530, 0}, {1000, 140});
+  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -440, 0}, {1000, 140});
   AddButton("RaceNextButton", race.rootRaceHold, -200, "buttons/race", "RACE");
   AddButton("RaceHoldButton", race.rootRaceHold, 200, "buttons/hold", "HOLD");
   race.rootRaceHold->SetActive(false);
@@ -114,18 +114,18 @@ engine::Button* ButtonAt(engine::GameObject* root, const char* path) {
 }  // namespace
 
 void BuildRacePanel(GameScene& scene) {
-  // Design y -460..760: over the machine, clear of the top bar and the spin controls.
-  engine::Image* backdrop = AddImage("RacePanel", scene.canvas, {0, 150, 0}, {1080, 1220}, "");
-  backdrop->color = kBackdrop;  // blocks the machine beneath while a race runs
+  // Design y -960..790: the whole screen below the wallet bar.
+  engine::Image* backdrop = AddImage("RacePanel", scene.canvas, {0, -85, 0}, {1080, 1750}, "");
+  backdrop->color = kBackdrop;  // blocks what lies beneath while a race runs
   engine::GameObject* root = &backdrop->gameObject();
   auto* race = root->AddComponent<RacePanel>();
   scene.racePanel = race;
 
-  race->scoreLabel = AddLabel("ScoreLabel", root, {0, 520, 0}, {800, 140}, 100, "0");
+  race->scoreLabel = AddLabel("ScoreLabel", root, {0, 755, 0}, {800, 140}, 100, "0");
   race->scoreLabel->color = kGold;
   BuildCards(*race, root);
-  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, -20, 0}, {280, 120}, 70);
-  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, -20, 0}, {280, 120}, 70);
+  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, 215, 0}, {280, 120}, 70);
+  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, 215, 0}, {280, 120}, 70);
   race->vipRoot = AddBadge("VipRoot", root, "vip", race->vipTicketLabel);
   race->vvipRoot = AddBadge("VvipRoot", root, "vvip", race->vvipTicketLabel);
   BuildButtons(*race, root);
