@@ -1,13 +1,13 @@
 #include "app/scene_registry.h"
 
+#include "app/scene/game_scene.h"
 #include "app/title_scene.h"
 
 namespace app {
 
 namespace {
 constexpr SceneEntry kScenes[] = {
-    // The title screen stands in for the game until the slot machine scene is wired.
-    {"game", "the game", BuildTitleScene},
+    {"game", "the game", [](engine::Engine& engine) { BuildGameScene(engine); }},
     {"title", "the title screen alone (a fixed scene for checks of the front end)", BuildTitleScene},
 };
 }  // namespace
