@@ -33,7 +33,7 @@ engine::Routine InappReviewManager::ReviewSequence(std::shared_ptr<platform::Rev
   std::shared_ptr<platform::ReviewOperation> request = client->RequestReviewFlow();
   // Each wait is built before its co_await: GCC 12 destroys a capturing lambda written inside a
   // co_await expression twice, which frees the pending operation under our feet.
-  auto requestDone = engine::WaitUntil([request] { return request->isDone; });
+  auto requestDone = engine::WaitUntilCondition([request] { return request->isDone; });
   co_await requestDone;
   if (request->error != platform::ReviewErrorCode::NoError || !request->ticket) {
     LogReview("request_error" + std::string(platform::ReviewErrorCodeName(request->error)));
@@ -41,7 +41,7 @@ engine::Routine InappReviewManager::ReviewSequence(std::shared_ptr<platform::Rev
   }
 
   std::shared_ptr<platform::ReviewOperation> launch = client->LaunchReviewFlow(*request->ticket);
-  auto launchDone = engine::WaitUntil([launch] { return launch->isDone; });
+  auto launchDone = engine::WaitUntilCondition([launch] { return launch->isDone; });
   co_await launchDone;
   if (launch->error == platform::ReviewErrorCode::NoError) {
     LogReview("native_success");

@@ -31,9 +31,11 @@ WaitAwaiter NextFrame() {
 
 WaitAwaiter EndOfFrame() { return {{RoutinePhase::EndOfFrame, {}}}; }
 
-WaitAwaiter WaitUntil(std::function<bool()> condition) { return {{RoutinePhase::Update, std::move(condition)}}; }
+WaitAwaiter WaitUntilCondition(std::function<bool()> condition) {
+  return {{RoutinePhase::Update, std::move(condition)}};
+}
 
-WaitAwaiter WaitWhile(std::function<bool()> condition) {
+WaitAwaiter WaitWhileCondition(std::function<bool()> condition) {
   return {{RoutinePhase::Update, [c = std::move(condition)] { return !c(); }}};
 }
 

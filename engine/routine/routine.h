@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -97,7 +98,29 @@ WaitAwaiter WaitForSeconds(float seconds);          // scaled game time
 WaitAwaiter WaitForSecondsRealtime(float seconds);  // real (unscaled) time
 WaitAwaiter NextFrame();                            // resumes in the next frame's routine phase
 WaitAwaiter EndOfFrame();                           // resumes at the end of this frame
-WaitAwaiter WaitUntil(std::function<bool()> condition);
-WaitAwaiter WaitWhile(std::function<bool()> condition);
+// The unchecked forms, for building a wait outside a co_await expression.
+WaitAwaiter WaitUntilCondition(std::function<bool()> condition);
+WaitAwaiter WaitWhileCondition(std::function<bool()> condition);
+
+// GCC 12 destroys a lambda with captures twice when the lambda is a temporary inside a
+// co_await expression, which frees what it captured. So a condition passed straight into
+// co_await must capture nothing that needs destroying ([this] is fine); name any other
+// condition first:  auto ready = [op] { return op->done(); };  co_await WaitUntil(ready);
+template <typename Condition>
+inline constexpr bool kSafeInCoAwait =
+    std::is_lvalue_reference_v<Condition> || std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>;
+
+template <typename Condition>
+WaitAwaiter WaitUntil(Condition&& condition) {
+  static_assert(kSafeInCoAwait<Condition>,
+                "name this condition before co_await: GCC 12 destroys a capturing temporary lambda twice");
+  return WaitUntilCondition(std::function<bool()>(std::forward<Condition>(condition)));
+}
+template <typename Condition>
+WaitAwaiter WaitWhile(Condition&& condition) {
+  static_assert(kSafeInCoAwait<Condition>,
+                "name this condition before co_await: GCC 12 destroys a capturing temporary lambda twice");
+  return WaitWhileCondition(std::function<bool()>(std::forward<Condition>(condition)));
+}
 
 }  // namespace engine

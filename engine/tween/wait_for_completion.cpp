@@ -5,7 +5,7 @@
 namespace engine {
 
 WaitAwaiter WaitForCompletion(Tween tween) {
-  return WaitUntil([tween = std::move(tween)] { return !tween.IsActive() || tween.IsComplete(); });
+  return WaitUntilCondition([tween = std::move(tween)] { return !tween.IsActive() || tween.IsComplete(); });
 }
 
 }  // namespace engine
