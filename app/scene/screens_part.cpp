@@ -1,5 +1,175 @@
-#include "app/scene/game_scene.h"
+// The hub and what it opens, over everything else on the canvas:
+//   - the hub "UIController", a root object of its own;
+//   - the screens of later parts as plain panels for now: the login panel (it hides itself),
+//     the shop and the settings and exit panel (a close button or the back key hides them);
+//   - the promotion panel with the maker's two other games;
+//   - the timed notice, the toast and, on top, the message dialog;
+//   - a shop button below the wallet, drawn just above the main panel.
+// The canvas also gets its aspect-ratio fitting here.
 
-// FIXME: this part of the screen arrives with its panel.
-void BuildScreens(GameScene&) {}
-void LinkScreens(GameScene&) {}
+#include <string>
+
+#include "account/ExitPanel.h"
+#include "account/LoginPanel.h"
+#include "app/scene/game_scene.h"
+#include "app/scene/panel_builders.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "store/IapPanel.h"
+#include "ui/AlertView.h"
+#include "ui/InformPanel.h"
+#include "ui/InformText.h"
+#include "ui/MainPanel.h"
+#include "ui/PromotionPanel.h"
+#include "ui/UIController.h"
+#include "ui/VantrelCanvasAspectRatio.h"
+
+namespace {
+
+using panels::AddButton;
+using panels::AddImage;
+using panels::AddLabel;
+using panels::Place;
+
+constexpr engine::Vec2 kScreen{1080, 1920};
+constexpr engine::Color kNoticeColor{0.05f, 0.06f, 0.1f, 0.9f};
+
+// Store pages of the maker's other games: settings, with the games' own listings as defaults.
+constexpr const char* kCorvaneKey = "links.corvane";
+constexpr const char* kCorvaneDefault = "https://play.google.com/store/apps/details?id=com.vantrel.corvane";
+constexpr const char* kPebblorKey = "links.pebblor";
+constexpr const char* kPebblorDefault = "https://play.google.com/store/apps/details?id=com.vantrel.pebblor";
+
+void HideOnClick(engine::Button* button, engine::GameObject* panel) {
+  engine::Weak<engine::GameObject> target(panel);
+  button->onClick.Add([target] {
+    if (engine::GameObject* object = target.get()) object->SetActive(false);
+  });
+}
+
+void OpenOnClick(engine::Button* button, const char* key, const char* fallback) {
+  button->onClick.Add([key, fallback] {
+    engine::Engine& engine = engine::Current();
+    engine.application().OpenURL(engine.settings().Get<std::string>(key, fallback));
+  });
+}
+
+// A modal panel with a title and a close button; the panel component goes on its root.
+template <typename Panel>
+Panel* BuildClosablePanel(GameScene& scene, const std::string& name, const std::string& title) {
+  engine::GameObject* root = panels::AddModalPanel(name, scene.canvas, {900, 1200});
+  AddLabel("Title", root, {0, 480, 0}, {800, 140}, 80, title)->bold = true;
+  HideOnClick(AddButton("CloseButton", root, {0, -480, 0}, {360, 130}, "", panels::kQuietButtonColor, "CLOSE"), root);
+  return root->AddComponent<Panel>();
+}
+
+LoginPanel* BuildLoginPanel(GameScene& scene) {
+  engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", {0.08f, 0.09f, 0.16f, 1});
+  AddLabel("Title", &cover->gameObject(), {0, 200, 0}, {900, 200}, 110, "Berrimax")->color = panels::kGold;
+  cover->gameObject().SetActive(false);  // the hub shows it when it is created
+  return cover->gameObject().AddComponent<LoginPanel>();
+}
+
+void BuildPromotionPanel(GameScene& scene) {
+  auto* panel = BuildClosablePanel<PromotionPanel>(scene, "PromotionPanel", "MORE GAMES");
+  engine::GameObject* root = &panel->gameObject();
+  OpenOnClick(AddButton("CorvaneButton", root, {0, 150, 0}, {600, 180}, "", panels::kButtonColor, "Corvane", 64),
+              kCorvaneKey, kCorvaneDefault);
+  OpenOnClick(AddButton("PebblorButton", root, {0, -100, 0}, {600, 180}, "", panels::kButtonColor, "Pebblor", 64),
+              kPebblorKey, kPebblorDefault);
+}
+
+// Above the machine; it lets presses through to the controls beneath.
+InformPanel* BuildInformPanel(GameScene& scene) {
+  engine::Image* box = AddImage("InformPanel", scene.canvas, {0, 150, 0}, {900, 220}, "", kNoticeColor);
+  box->raycastTarget = false;
+  auto* panel = box->gameObject().AddComponent<InformPanel>();
+  panel->informLabel = AddLabel("InformLabel", &box->gameObject(), {0, 0, 0}, {860, 200}, 56);
+  box->gameObject().SetActive(false);
+  return panel;
+}
+
+// The toast's text sits on "Rise", the object that rises.
+InformText* BuildInformText(GameScene& scene) {
+  engine::GameObject* root = Place("InformText", scene.canvas, {0, -120, 0}, {0, 0});
+  auto* toast = root->AddComponent<InformText>();
+  engine::GameObject* rise = Place("Rise", root, {0, 0, 0}, {0, 0});
+  AddImage("Background", rise, {0, 0, 0}, {860, 120}, "", kNoticeColor)->raycastTarget = false;
+  toast->textObject = AddLabel("Text", rise, {0, 0, 0}, {820, 110}, 48);
+  root->SetActive(false);
+  return toast;
+}
+
+// One-button group "OkRootPanel", two-button group "ConfirmRootPanel".
+AlertView* BuildAlertView(GameScene& scene) {
+  engine::GameObject* root = panels::AddModalPanel("AlertView", scene.canvas, {900, 720});
+  auto* alert = root->AddComponent<AlertView>();
+  alert->titleText = AddLabel("TitleText", root, {0, 90, 0}, {800, 440}, 52);
+
+  engine::Weak<AlertView> view(alert);
+  auto ok = [view] {
+    if (view) view->okButtonClicked();
+  };
+  auto cancel = [view] {
+    if (view) view->cancelButtonClicked();
+  };
+
+  alert->okRootPanel = Place("OkRootPanel", root, {0, -250, 0}, {800, 150});
+  AddButton("OkButton", alert->okRootPanel, {0, 0, 0}, {360, 140}, "", panels::kButtonColor, "OK")->onClick.Add(ok);
+
+  alert->confirmRootPanel = Place("ConfirmRootPanel", root, {0, -250, 0}, {800, 150});
+  engine::Button* confirmOk =
+      AddButton("ConfirmOkButton", alert->confirmRootPanel, {-200, 0, 0}, {360, 140}, "", panels::kButtonColor, "OK");
+  engine::Button* confirmCancel = AddButton("ConfirmCancelButton", alert->confirmRootPanel, {200, 0, 0}, {360, 140}, "",
+                                            panels::kQuietButtonColor, "CANCEL");
+  confirmOk->onClick.Add(ok);
+  confirmCancel->onClick.Add(cancel);
+  alert->okText = panels::CaptionOf(confirmOk);
+  alert->cancelText = panels::CaptionOf(confirmCancel);
+  alert->confirmRootPanel->SetActive(false);
+  return alert;
+}
+
+}  // namespace
+
+void BuildScreens(GameScene& scene) {
+  scene.canvas->AddComponent<VantrelCanvasAspectRatio>();
+
+  UIController* hub = engine::GameObject::Create("UIController")->AddComponent<UIController>();
+  scene.uiController = hub;
+
+  hub->loginPanel = BuildLoginPanel(scene);
+  hub->iapPanel = BuildClosablePanel<IapPanel>(scene, "IapPanel", "SHOP");
+  hub->exitPanel = BuildClosablePanel<ExitPanel>(scene, "ExitPanel", "SETTINGS");
+  BuildPromotionPanel(scene);
+  hub->informPanel = BuildInformPanel(scene);
+  hub->informText = BuildInformText(scene);
+  // Hidden, the dialog is not found by the scene search: the scene hands it over.
+  AlertView::_instance = BuildAlertView(scene);
+
+  engine::Button* shop =
+      AddButton("ShopButton", scene.canvas, {-400, 715, 0}, {220, 100}, "", panels::kButtonColor, "SHOP", 44);
+  engine::Weak<UIController> weakHub(hub);
+  shop->onClick.Add([weakHub] {
+    if (weakHub) weakHub->I_ShowIapPanel();
+  });
+}
+
+void LinkScreens(GameScene& scene) {
+  UIController* hub = scene.uiController;
+  hub->vipMainPanel = scene.vipMainPanel;
+  if (!scene.mainPanel) return;
+
+  // The shop button belongs to the coin screen's top: drawn just above the main panel, so
+  // the panels and dialogs opened later cover it.
+  if (engine::GameObject* shop = scene.canvas->Find("ShopButton"))
+    shop->SetSiblingIndex(scene.mainPanel->gameObject().siblingIndex() + 1);
+  // The main panel's home button opens the settings and exit panel.
+  if (engine::Button* home = scene.mainPanel->homeButton) {
+    engine::Weak<UIController> weakHub(hub);
+    home->onClick.Add([weakHub] {
+      if (weakHub && weakHub->exitPanel) weakHub->exitPanel->gameObject().SetActive(true);
+    });
+  }
+}

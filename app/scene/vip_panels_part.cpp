@@ -1,5 +1,137 @@
-#include "app/scene/game_scene.h"
+// The two coupon-mode panels.
+//   - "VipMainPanel": the coupon mode's display. The mode name sits below the wallet, the
+//     large centre label in the place of the win label (the win replaces it), the stake row
+//     over the main panel's bet row and ignore-race switch (which it covers), and the VIP spin
+//     controls "VipSpinPanel" in the place of the normal ones. The spin controls live inside
+//     the panel, so hiding the panel hides them. The HOLD / RACE area of the main panel stays
+//     uncovered.
+//   - "VipSelectPanel": the mode chooser, a modal panel opened by the main panel's VIP-slot
+//     button.
 
-// FIXME: this part of the screen arrives with its panel.
-void BuildVipPanels(GameScene&) {}
-void LinkVipPanels(GameScene&) {}
+#include "app/scene/game_scene.h"
+#include "app/scene/panel_builders.h"
+#include "engine/ui/button.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
+#include "foundation/Util.h"
+#include "slot/SlotMachine.h"
+#include "ui/MainPanel.h"
+#include "ui/UIController.h"
+#include "ui/VipMainPanel.h"
+#include "ui/VipSelectPanel.h"
+
+namespace {
+
+using panels::AddButton;
+using panels::AddImage;
+using panels::AddLabel;
+using panels::Place;
+
+constexpr engine::Color kBarColor{0.08f, 0.09f, 0.16f, 1};
+constexpr engine::Color kModeTextColor{0.12f, 0.1f, 0.2f, 1};
+
+void BuildModeLabels(VipMainPanel& panel, engine::GameObject* root) {
+  panel.modeBGImage = AddImage("ModeBG", root, {0, 715, 0}, {300, 100}, "");
+  panel.modeLabel = AddLabel("ModeLabel", &panel.modeBGImage->gameObject(), {0, 0, 0}, {300, 100}, 56, "VIP");
+  panel.modeLabel->bold = true;
+  panel.modeLabel->color = kModeTextColor;
+  panel.centerModeLabel = AddLabel("CenterModeLabel", root, {0, 560, 0}, {900, 160}, 130, "VIP");
+  panel.centerModeLabel->bold = true;
+  panel.centerModeLabel->color = panels::kGold;
+}
+
+// Covers the main panel's bet row (y -230) and its ignore-race switch (y -345).
+void BuildTicketBar(VipMainPanel& panel, engine::GameObject* root) {
+  engine::GameObject* bar = &AddImage("TicketBar", root, {0, -270, 0}, {1080, 216}, "", kBarColor)->gameObject();
+  AddButton("MinusButton", bar, {-330, 40, 0}, {150, 120}, "buttons/bet_minus", engine::Color::White(), "-", 80);
+  panel.ticketLabel = AddLabel("TicketLabel", bar, {0, 40, 0}, {420, 120}, 64);
+  panel.ticketLabel->bold = true;
+  AddButton("PlusButton", bar, {330, 40, 0}, {150, 120}, "buttons/bet_plus", engine::Color::White(), "+", 80);
+
+  engine::GameObject* toggle = Place("IgnoreRaceToggle", bar, {170, -75, 0}, {150, 70});
+  panel.ignoreRaceToggle = toggle->AddComponent<engine::Toggle>();
+  AddLabel("Caption", toggle, {-270, 0, 0}, {360, 70}, 40, "IGNORE RACE")->alignment = engine::TextAlign::MiddleRight;
+  toggle->SetActive(false);  // shown while auto-spin is on
+}
+
+// SPIN in the middle, AUTO on the left, HOME (back to coins) on the right.
+engine::GameObject* BuildVipSpinPanel(VipMainPanel& panel, engine::GameObject* root) {
+  engine::GameObject* spin = Place("VipSpinPanel", root, {0, -640, 0}, {1080, 520});
+  const engine::Color white = engine::Color::White();
+  panel.spinButton = AddButton("SpinButton", spin, {0, 60, 0}, {420, 220}, "buttons/spin", white, "SPIN", 90);
+  engine::Button* autoButton = AddButton("AutoButton", spin, {-380, 60, 0}, {250, 170}, "buttons/auto", white, "");
+  panel.autoLabel = AddLabel("AutoLabel", &autoButton->gameObject(), {0, 0, 0}, {250, 170}, 44, "AUTO\nOFF");
+  panel.autoLabel->bold = true;
+  AddButton("HomeButton", spin, {380, 60, 0}, {250, 170}, "buttons/home", white, "HOME", 48);
+  return spin;
+}
+
+VipSelectPanel* BuildVipSelectPanel(GameScene& scene) {
+  engine::GameObject* root = panels::AddModalPanel("VipSelectPanel", scene.canvas, {900, 900});
+  AddLabel("Title", root, {0, 330, 0}, {800, 140}, 72, "CHOOSE A SLOT")->bold = true;
+  AddButton("EnterVIPButton", root, {0, 120, 0}, {600, 180}, "", panels::kButtonColor, "VIP", 72);
+  AddButton("EnterVVIPButton", root, {0, -100, 0}, {600, 180}, "", {0.55f, 0.25f, 0.75f, 1}, "VVIP", 72);
+  AddButton("CloseButton", root, {0, -320, 0}, {360, 120}, "", panels::kQuietButtonColor, "CLOSE");
+  return root->AddComponent<VipSelectPanel>();
+}
+
+engine::Button* ButtonAt(engine::GameObject& root, const char* path) {
+  engine::GameObject* object = root.Find(path);
+  return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+void BindVipMainPanel(VipMainPanel* panel) {
+  engine::GameObject& root = panel->gameObject();
+  ButtonAt(root, "TicketBar/PlusButton")->onClick.Add([panel] { panel->PlusButtonAction(); });
+  ButtonAt(root, "TicketBar/MinusButton")->onClick.Add([panel] { panel->MinusButtonAction(); });
+  panel->ignoreRaceToggle->onValueChanged.Add([panel](bool val) { panel->IgnoreRaceValueChanged(val); });
+  panel->spinButton->onClick.Add([] {
+    if (SlotMachine* machine = SlotMachine::Instance()) machine->DoRoulette();
+  });
+  ButtonAt(root, "VipSpinPanel/AutoButton")->onClick.Add([panel] { panel->AutoButtonAction(); });
+  ButtonAt(root, "VipSpinPanel/HomeButton")->onClick.Add([panel] { panel->HomeButtonAction(); });
+}
+
+void BindVipSelectPanel(VipSelectPanel* chooser) {
+  engine::GameObject& root = chooser->gameObject();
+  ButtonAt(root, "EnterVIPButton")->onClick.Add([chooser] { chooser->EnterNormalAction(); });
+  ButtonAt(root, "EnterVVIPButton")->onClick.Add([chooser] { chooser->EnterVVIPAction(); });
+  ButtonAt(root, "CloseButton")->onClick.Add([chooser] { chooser->gameObject().SetActive(false); });
+}
+
+}  // namespace
+
+void BuildVipPanels(GameScene& scene) {
+  engine::GameObject* root = Place("VipMainPanel", scene.canvas, {0, 0, 0}, {1080, 1920});
+  auto* panel = root->AddComponent<VipMainPanel>();
+  BuildModeLabels(*panel, root);
+  BuildTicketBar(*panel, root);
+  scene.vipSpinPanel = BuildVipSpinPanel(*panel, root);
+  root->SetActive(false);  // shown while a coupon mode is played
+  scene.vipMainPanel = panel;
+
+  scene.vipSelectPanel = BuildVipSelectPanel(scene);
+}
+
+void LinkVipPanels(GameScene& scene) {
+  VipMainPanel* panel = scene.vipMainPanel;
+  panel->mainSpinPanel = scene.spinPanel;
+  panel->mainCamera = scene.camera;
+  // The coin mode's background from the start, as the panel leaves it when it hides.
+  constexpr engine::Vec3 normal = VipMainPanel::kNormalCameraColor;
+  if (scene.camera) scene.camera->backgroundColor = Vantrel::Util::ConvertColor(normal.x, normal.y, normal.z);
+  scene.vipSelectPanel->vipMainPanel = panel;
+  BindVipMainPanel(panel);
+  BindVipSelectPanel(scene.vipSelectPanel);
+
+  // The main panel's VIP-slot button opens the chooser; the hub logs the choice of screen.
+  if (scene.mainPanel && scene.mainPanel->vipSlotButton) {
+    VipSelectPanel* chooser = scene.vipSelectPanel;
+    scene.mainPanel->vipSlotButton->onClick.Add([chooser] {
+      chooser->gameObject().SetActive(true);
+      if (UIController* hub = UIController::Instance()) hub->GA_VipSlotSelect();
+    });
+  }
+}

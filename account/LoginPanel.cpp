@@ -1,0 +1,5 @@
+#include "account/LoginPanel.h"
+
+#include "engine/scene/game_object.h"
+
+void LoginPanel::OnEnable() { gameObject().SetActive(false); }

@@ -1,0 +1,57 @@
+#include "app/scene/panel_builders.h"
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+
+namespace panels {
+
+namespace {
+constexpr engine::Vec2 kScreen{1080, 1920};
+}
+
+engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  object->transform().SetLocalPosition(at);
+  object->transform().size = size;
+  return object;
+}
+
+engine::Label* AddLabel(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                        int fontSize, const std::string& text) {
+  auto* label = Place(name, parent, at, size)->AddComponent<engine::Label>();
+  label->fontSize = fontSize;
+  label->text = text;
+  return label;
+}
+
+engine::Image* AddImage(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                        const std::string& sprite, engine::Color color) {
+  auto* image = Place(name, parent, at, size)->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+engine::Button* AddButton(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                          const std::string& sprite, engine::Color color, const std::string& caption, int fontSize) {
+  engine::Image* image = AddImage(name, parent, at, size, sprite, color);
+  auto* button = image->gameObject().AddComponent<engine::Button>();
+  if (!caption.empty()) AddLabel("Label", &image->gameObject(), {0, 0, 0}, size, fontSize, caption)->bold = true;
+  return button;
+}
+
+engine::Label* CaptionOf(engine::Button* button) {
+  engine::GameObject* caption = button ? button->gameObject().Find("Label") : nullptr;
+  return caption ? caption->GetComponent<engine::Label>() : nullptr;
+}
+
+engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* canvas, engine::Vec2 boxSize) {
+  engine::Image* dim = AddImage(name, canvas, {0, 0, 0}, kScreen, "", kDim);
+  AddImage("Box", &dim->gameObject(), {0, 0, 0}, boxSize, "", kBoxColor);
+  dim->gameObject().SetActive(false);
+  return &dim->gameObject();
+}
+
+}  // namespace panels
