@@ -1,7 +1,7 @@
 #pragma once
 // The login panel, which the game opens on.
-// FIXME: the sign-in arrives with the login screen; until then the panel hides itself as soon
-// as it is shown, uncovering the main panel.
+// FIXME: the sign-in arrives with the login screen; until then the panel starts the analytics
+// check, as the login screen does, and hides itself at once, uncovering the main panel.
 
 #include "engine/scene/component.h"
 

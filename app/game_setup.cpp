@@ -56,6 +56,7 @@ bool SetUpEngine(engine::Engine& engine, const CommandLine& options, const GameF
   if (!LoadSettings(engine.settings(), options, folders, error)) return false;
   if (!OpenPreferences(engine, options, folders, error)) return false;
   engine.resources().textFolder = folders.resources;
+  engine.resources().RegisterMaterial("GrayScale");  // the front end draws it as a grey image
 
   // A headless run repeats exactly; a game in a window plays differently every time.
   engine.random().Seed(options.seed ? *options.seed : options.headless ? 5489u : std::random_device{}());

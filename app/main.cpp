@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/GACenter.h"
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "app/headless_run.h"
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
   std::string error;
   if (!app::SetUpEngine(engine, options, folders, &error)) return Fail(error, kBadUsage);
   const std::filesystem::path artDir = folders.resources / "art";
-  if (options.headless) return app::RunHeadless(engine, options, scene->build, artDir);
-  return Play(engine, options, scene->build, artDir);
+  const int code = options.headless ? app::RunHeadless(engine, options, scene->build, artDir)
+                                    : Play(engine, options, scene->build, artDir);
+  // The analytics service outlives this engine; let go of it (and of a check still running,
+  // which would answer through this engine's dispatcher) before the engine goes.
+  Vantrel::GACenter::Instance()->SetService(nullptr);
+  return code;
 }
