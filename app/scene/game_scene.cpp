@@ -10,10 +10,12 @@ GameScene BuildGameScene(engine::Engine& engine) {
   BuildVipPanels(scene);
   BuildRacePanel(scene);
   BuildScreens(scene);
+  BuildSound(scene);
   LinkSlotMachine(scene);
   LinkMainPanel(scene);
   LinkVipPanels(scene);
   LinkRacePanel(scene);
   LinkScreens(scene);
+  LinkSound(scene);
   return scene;
 }

@@ -59,3 +59,5 @@ void BuildSlotMachine(GameScene& scene);
 void LinkSlotMachine(GameScene& scene);
 void BuildRacePanel(GameScene& scene);
 void LinkRacePanel(GameScene& scene);
+void BuildSound(GameScene& scene);  // the sound manager and its six synthesised effects
+void LinkSound(GameScene& scene);

@@ -1,0 +1,36 @@
+// The sound of the game: the "SoundManager" object with the one audio source that plays every
+// effect, and the six effects, synthesised here as the scene is built.
+
+#include <memory>
+
+#include "app/scene/game_scene.h"
+#include "app/scene/sound_clips.h"
+#include "engine/ui/audio_source.h"
+#include "slot/SoundManager.h"
+
+namespace {
+
+std::shared_ptr<const engine::AudioClip> Share(engine::AudioClip clip) {
+  return std::make_shared<const engine::AudioClip>(std::move(clip));
+}
+
+}  // namespace
+
+// The game has one sound manager. When one is in the engine already (a test's, say, with clips
+// of its own), the scene plays through it rather than hiding it behind a second one.
+void BuildSound(GameScene&) {
+  if (SoundManager::Instance()) return;
+  engine::GameObject* object = engine::GameObject::Create("SoundManager");
+  auto* sound = object->AddComponent<SoundManager>();
+  sound->soundAudioSource = object->AddComponent<engine::AudioSource>();
+  sound->rouletteClip = Share(sound_clips::Roulette());
+  sound->lineMatchClip = Share(sound_clips::LineMatch());
+  sound->coinGetClip = Share(sound_clips::CoinGet());
+  sound->winClip = Share(sound_clips::Win());
+  sound->loseClip = Share(sound_clips::Lose());
+  sound->drawClip = Share(sound_clips::Draw());
+}
+
+// Every part plays its effects through SoundManager::Instance(), so no other part holds a
+// reference to the sound object and there is nothing to wire.
+void LinkSound(GameScene&) {}
