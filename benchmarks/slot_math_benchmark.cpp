@@ -3,10 +3,11 @@
 //  - a simulated spin against a bare loop of the same engine and a minimal evaluator: at most
 //    2 times slower on one core;
 //  - the simulation on every core against one core: at least 0.9 times the number of cores.
-// Run a Release build on an otherwise idle machine: build/benchmarks/slot_math_benchmark
+// Run on an otherwise idle machine: build/benchmarks/slot_math_benchmark [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -84,9 +85,14 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   // Colours only on a terminal: a reporter of our own does not see --benchmark_color.
   RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    // With --benchmark_repetitions the fastest repetition counts: others were slowed by the
+    // rest of the machine, never sped up.
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      const auto [it, bNew] = seconds_.emplace(run.benchmark_name(), seconds);
+      if (!bNew) it->second = std::min(it->second, seconds);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   // Seconds per iteration, or 0 when the benchmark did not run (filtered out).

@@ -92,14 +92,14 @@ void PrintRace(const RaceMathematics::RaceFigures& race, std::ostream& out) {
                 card.bEitherGuess ? "Up or Down (as good)" : (card.bGuessUp ? "Up" : "Down"));
   out << Format("  every card: WIN %d/%d, DRAW %d/%d, LOSE %d/%d\n\n", card.win, card.faces, card.draw, card.faces,
                 card.lose, card.faces);
-  out << Format("  %-6s %-8s %-8s %-8s %-22s %s\n", "card", "WIN", "DRAW", "LOSE", "P(no loss so far)",
+  out << Format("  %-6s %-8s %-8s %-8s %-26s %s\n", "card", "WIN", "DRAW", "LOSE", "P(no loss so far)",
                 "expected pot multiplier");
   const double faces = card.faces;
   for (int k = 0; k < RaceMathematics::kCardCount; ++k) {
     const auto& alive = race.survival[static_cast<std::size_t>(k)];
     const auto& pot = race.potMultiplier[static_cast<std::size_t>(k)];
     const std::string when = k + 1 < RaceMathematics::kCardCount ? "holding after it" : "racing all five";
-    out << Format("  %-6d %-8s %-8s %-8s %-22s %s (%s)\n", k + 1, Number(card.win / faces).c_str(),
+    out << Format("  %-6d %-8s %-8s %-8s %-26s %s (%s)\n", k + 1, Number(card.win / faces).c_str(),
                   Number(card.draw / faces).c_str(), Number(card.lose / faces).c_str(),
                   (Number(alive.Value()) + " = " + Reduced(alive)).c_str(),
                   (Number(pot.Value()) + " = " + Reduced(pot)).c_str(), when.c_str());
