@@ -1,5 +1,6 @@
 #include "race/RacePanel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "engine/ui/label.h"
 #include "foundation/Extensions.h"
 #include "foundation/GameProperty.h"
+#include "slot/RaceMathematics.h"
 #include "slot/SlotMachine.h"
 #include "slot/SoundManager.h"
 #include "ui/MainPanel.h"
@@ -91,10 +93,9 @@ void RacePanel::SetScore(std::int32_t value) {
 }
 
 int RacePanel::TicketCount(int stake) {
-  // Every stake the machine takes is at least 8; below that log2(0) has no value.
-  const int eighths = stake / 8;
-  if (eighths < 1) return 1;
-  return static_cast<int>(1.0f + std::log2(static_cast<float>(eighths)));
+  // The prize rule lives with the race odds; every stake the machine takes is at least 8,
+  // and a smaller one (no prize there) still shows one ticket.
+  return std::max(1, RaceMathematics::CouponPrize(stake));
 }
 
 // --- opening ---
