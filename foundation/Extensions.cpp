@@ -11,8 +11,6 @@
 
 namespace Vantrel::Extensions {
 
-namespace {
-
 // The integer a label shows: decimal digits with an optional sign, spaces around allowed.
 // Text that holds no such integer counts from 0, so the label still ends on its value.
 int ShownInteger(const std::string& text) {
@@ -25,6 +23,8 @@ int ShownInteger(const std::string& text) {
   if (error != std::errc{} || end != digits.data() + digits.size()) return 0;
   return value;
 }
+
+namespace {
 
 void Count(engine::Label& label, int finalaValue, float seconds, std::function<void()> completeAction) {
   const int start = ShownInteger(label.text);

@@ -20,6 +20,8 @@ namespace Vantrel::Extensions {
 void Counting(engine::Label& label, int finalaValue, std::function<void()> completeAction = nullptr);
 // The same in 1.5 seconds.
 void CountingLong(engine::Label& label, int finalaValue, std::function<void()> completeAction = nullptr);
+// The integer a counted label shows, read as the counting reads it (no integer reads as 0).
+int ShownInteger(const std::string& text);
 
 // --- placement: one coordinate of the world position, the other two kept ---
 void SetX(engine::Transform& transform, float x);

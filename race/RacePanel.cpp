@@ -1,7 +1,6 @@
 #include "race/RacePanel.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -31,18 +30,6 @@ constexpr float kTurnSeconds = 0.3f;
 constexpr float kCloseSeconds = 1.0f;  // the pause after the last card or a loss
 constexpr float kDimAlpha = 0.15f;     // the cards not in play while a guess is awaited
 constexpr engine::Color kWinTint{0, 1, 0, 1};
-
-// The integer a label shows, read the way the counting reads it: text that holds none is 0.
-int ShownNumber(const std::string& text) {
-  std::string_view digits(text);
-  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-  while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
-  if (digits.starts_with('+')) digits.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || end != digits.data() + digits.size()) return 0;
-  return value;
-}
 
 // A doubled pot stops at the largest 32-bit value instead of wrapping to a negative one.
 std::int32_t DoublePot(std::int32_t pot) {
@@ -268,7 +255,7 @@ void RacePanel::HoldAction() {
   GameProperty::Instance()->AddCoin(score, true);
 
   // A race opened on a win of 0 shows 0 already; the counting would never complete.
-  if (!scoreLabel || ShownNumber(scoreLabel->text) == 0)
+  if (!scoreLabel || Vantrel::Extensions::ShownInteger(scoreLabel->text) == 0)
     gameObject().SetActive(false);
   else
     Vantrel::Extensions::Counting(*scoreLabel, 0, [self = engine::Weak<RacePanel>(this)] {

@@ -1,6 +1,5 @@
 #include "ui/MainPanel.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -28,18 +27,6 @@ constexpr float kShakeSeconds = 0.5f;
 constexpr float kShakeStrength = 50.0f;
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90.0f;
-
-// The integer a label shows, read the way the counting reads it: text that holds none is 0.
-int ShownNumber(const std::string& text) {
-  std::string_view digits(text);
-  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-  while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
-  if (digits.starts_with('+')) digits.remove_prefix(1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || end != digits.data() + digits.size()) return 0;
-  return value;
-}
 
 // Without a slot machine in the scene the bet can only go down.
 bool NextBettingAllowed() {
@@ -148,7 +135,7 @@ void MainPanel::HoldButtonAction() {
 
   // A matched spin that won nothing shows 0 already: the counting would not move and never
   // complete, so the choice area is closed at once.
-  if (!rewardLabel || ShownNumber(rewardLabel->text) == 0)
+  if (!rewardLabel || Vantrel::Extensions::ShownInteger(rewardLabel->text) == 0)
     FinishHold();
   else
     Vantrel::Extensions::Counting(*rewardLabel, 0, [self = engine::Weak<MainPanel>(this)] {
