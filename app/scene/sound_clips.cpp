@@ -55,16 +55,16 @@ class Oscillators {
     for (std::size_t p = 0; p < kMaxPartials; ++p) {
       const double partialHz = p < voice.size() ? hz * voice[p].ratio : 0;
       const double angle = 2 * std::numbers::pi * partialHz / kSampleRate;
-      cos_[p] = std::cos(angle), sin_[p] = std::sin(angle);
+      cos_[p] = static_cast<float>(std::cos(angle)), sin_[p] = static_cast<float>(std::sin(angle));
       gain_[p] = p < voice.size() && partialHz < kHighestHz ? voice[p].gain : 0;
     }
   }
   // The sum of the partials now, then one sample on.
-  double Next() {
-    double value = 0;
+  float Next() {
+    float value = 0;
     for (std::size_t p = 0; p < kMaxPartials; ++p) value += gain_[p] * im_[p];
     for (std::size_t p = 0; p < kMaxPartials; ++p) {
-      const double turned = re_[p] * cos_[p] - im_[p] * sin_[p];
+      const float turned = re_[p] * cos_[p] - im_[p] * sin_[p];
       im_[p] = re_[p] * sin_[p] + im_[p] * cos_[p];
       re_[p] = turned;
     }
@@ -73,14 +73,19 @@ class Oscillators {
   // Rounding must not let the vectors swell or shrink; called every block.
   void Renormalise() {
     for (std::size_t p = 0; p < kMaxPartials; ++p) {
-      const double length = std::hypot(re_[p], im_[p]);
+      const float length = std::hypot(re_[p], im_[p]);
       re_[p] /= length, im_[p] /= length;
     }
   }
 
  private:
-  double re_[kMaxPartials] = {1, 1, 1, 1}, im_[kMaxPartials] = {};
-  double cos_[kMaxPartials] = {1, 1, 1, 1}, sin_[kMaxPartials] = {}, gain_[kMaxPartials] = {};
+  // Single precision, four partials side by side: the compiler turns each loop into one
+  // vector operation. Renormalised every block, the phases drift by far less than a cent.
+  alignas(16) float re_[kMaxPartials] = {1, 1, 1, 1};
+  alignas(16) float im_[kMaxPartials] = {};
+  alignas(16) float cos_[kMaxPartials] = {1, 1, 1, 1};
+  alignas(16) float sin_[kMaxPartials] = {};
+  alignas(16) float gain_[kMaxPartials] = {};
 };
 
 // Samples between pitch updates of a glide (0.7 ms): finer than the ear follows.
