@@ -1,11 +1,16 @@
-// The coin-mode heads-up display: the wallet along the top, the win label above the machine,
-// the bet row, the ignore-race switch and the spin controls below it, and the HOLD / RACE
-// area that takes the spin controls' place after a win. The machine itself fills design
-// y -110..410, so nothing here reaches into that band.
+// The coin-mode heads-up display, top to bottom in design pixels:
+//   - the wallet bar (y 790..960), one dark pocket per balance;
+//   - the row of the shop button (screens part) and the coupon mode's name (VIP part), y 720;
+//   - the win display, a plate whose label shows the win (y 485..635);
+//   - the machine in its frame fills y -160..460 (slot machine part), so nothing here reaches
+//     into that band;
+//   - the console (y -175..-415) with the bet row and the ignore-race switch;
+//   - the spin controls, and the HOLD / RACE area that takes their place after a win.
 
 #include <string>
 
 #include "app/scene/game_scene.h"
+#include "app/scene/panel_builders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -16,71 +21,60 @@
 
 namespace {
 
-constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
-constexpr engine::Color kBarColor{0.08f, 0.09f, 0.16f, 0.85f};
+using panels::AddButton;
+using panels::AddDecoration;
+using panels::AddImage;
+using panels::AddLabel;
+using panels::Place;
 
-engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  object->transform().SetLocalPosition(at);
-  object->transform().size = size;
-  return object;
-}
-
-engine::Label* AddLabel(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
-                        int fontSize, const std::string& text = "") {
-  auto* label = Place(name, parent, at, size)->AddComponent<engine::Label>();
-  label->fontSize = fontSize;
-  label->text = text;
-  return label;
-}
-
-engine::Image* AddImage(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
-                        const std::string& sprite) {
-  auto* image = Place(name, parent, at, size)->AddComponent<engine::Image>();
-  image->sprite = sprite;
-  return image;
-}
-
-// A button with its picture and a caption child ("<name>/Label"); the caption may be empty.
-engine::Button* AddButton(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
-                          const std::string& sprite, const std::string& caption, int fontSize = 56) {
-  engine::Image* image = AddImage(name, parent, at, size, sprite);
-  auto* button = image->gameObject().AddComponent<engine::Button>();
-  if (!caption.empty()) {
-    engine::Label* label = AddLabel("Label", &image->gameObject(), {0, 0, 0}, size, fontSize, caption);
-    label->bold = true;
-  }
-  return button;
-}
+// The wallet bar's art has a pocket for each balance; its icon sits at the pocket's left end
+// and its number fills the rest, left-aligned so a growing number grows to the right.
+struct Pocket {
+  float left, width;  // design pixels from the bar's centre
+};
+constexpr Pocket kCoinPocket{-504, 380}, kVipPocket{-100, 290}, kVvipPocket{214, 290};
+constexpr float kPocketY = 5;  // the pockets sit above the bar's gold edge
 
 // A wallet entry of the top bar: icon, then the number (a plain integer, for the counting).
-engine::Label* AddWallet(const std::string& name, engine::GameObject* bar, float x, const std::string& icon) {
-  AddImage(name + "Icon", bar, {x - 110, 0, 0}, {90, 90}, icon);
-  engine::Label* label = AddLabel(name + "Label", bar, {x + 50, 0, 0}, {220, 100}, 54, "0");
+engine::Label* AddWallet(const std::string& name, engine::GameObject* bar, Pocket pocket, const std::string& icon) {
+  AddImage(name + "Icon", bar, {pocket.left + 50, kPocketY, 0}, {90, 90}, icon);
+  const float numberWidth = pocket.width - 120;
+  const float numberX = pocket.left + 105 + numberWidth / 2;
+  engine::Label* label = AddLabel(name + "Label", bar, {numberX, kPocketY, 0}, {numberWidth, 90}, 54, "0");
   label->alignment = engine::TextAlign::MiddleLeft;
-  label->color = kGold;
+  label->color = panels::kGold;
   label->wrap = false;
   return label;
 }
 
 void BuildTopBar(MainPanel& panel, engine::GameObject* root) {
-  engine::Image* bar = AddImage("TopBar", root, {0, 870, 0}, {1080, 160}, "");
-  bar->color = kBarColor;
-  panel.coinLabel = AddWallet("Coin", &bar->gameObject(), -330, "icons/coin");
-  panel.vipLabel = AddWallet("Vip", &bar->gameObject(), 40, "icons/vip");
-  panel.vvipLabel = AddWallet("Vvip", &bar->gameObject(), 380, "icons/vvip");
+  engine::GameObject* bar = &AddImage("TopBar", root, {0, 875, 0}, {1080, 170}, "backgrounds/top_bar")->gameObject();
+  panel.coinLabel = AddWallet("Coin", bar, kCoinPocket, "icons/coin");
+  panel.vipLabel = AddWallet("Vip", bar, kVipPocket, "icons/vip");
+  panel.vvipLabel = AddWallet("Vvip", bar, kVvipPocket, "icons/vvip");
 }
 
+// The plate is drawn first so the win label (and the coupon mode's centre label of the VIP
+// panel, drawn later at the same place) lie on it.
+void BuildWinDisplay(MainPanel& panel, engine::GameObject* root) {
+  AddDecoration("RewardPlate", root, {0, 560, 0}, {680, 150}, "backgrounds/win_plate");
+  panel.rewardLabel = AddLabel("RewardLabel", root, {0, 560, 0}, {900, 160}, 100);
+  panel.rewardLabel->bold = true;
+  panel.rewardLabel->color = panels::kGold;
+}
+
+// The stake read-out between minus and plus; the VIP panel's stake row has the same shape.
 void BuildBetRow(MainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* row = Place("BetRow", root, {0, -230, 0}, {1000, 130});
+  engine::GameObject* row = Place("BetRow", root, {0, -250, 0}, {1000, 130});
   panel.betMinusButton = AddButton("BetMinusButton", row, {-330, 0, 0}, {150, 120}, "buttons/bet_minus", "-", 80);
-  panel.betLabel = AddLabel("BetLabel", row, {0, 0, 0}, {420, 120}, 64);
+  AddDecoration("BetPlate", row, {0, 0, 0}, {420, 110}, "backgrounds/bet_plate");
+  panel.betLabel = AddLabel("BetLabel", row, {0, 0, 0}, {420, 120}, 60);
   panel.betLabel->bold = true;
   panel.betPlusButton = AddButton("BetPlusButton", row, {330, 0, 0}, {150, 120}, "buttons/bet_plus", "+", 80);
 }
 
 void BuildIgnoreRaceSwitch(MainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* object = Place("IgnoreRaceToggle", root, {170, -345, 0}, {150, 70});
+  engine::GameObject* object = Place("IgnoreRaceToggle", root, {170, -360, 0}, {150, 70});
   panel.ignoreRaceToggle = object->AddComponent<engine::Toggle>();
   engine::Label* caption = AddLabel("Caption", object, {-270, 0, 0}, {360, 70}, 40, "IGNORE RACE");
   caption->alignment = engine::TextAlign::MiddleRight;
@@ -89,7 +83,7 @@ void BuildIgnoreRaceSwitch(MainPanel& panel, engine::GameObject* root) {
 
 // SPIN in the middle, AUTO on the left, VIP SLOT on the right, HOME below AUTO.
 engine::GameObject* BuildSpinPanel(MainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* spin = Place("SpinPanel", root, {0, -640, 0}, {1080, 520});
+  engine::GameObject* spin = Place("SpinPanel", root, {0, -670, 0}, {1080, 520});
   panel.spinButton = AddButton("SpinButton", spin, {0, 60, 0}, {420, 220}, "buttons/spin", "SPIN", 90);
   engine::Button* autoButton = AddButton("AutoButton", spin, {-380, 60, 0}, {250, 170}, "buttons/auto", "");
   panel.autoLabel = AddLabel("AutoLabel", &autoButton->gameObject(), {0, 0, 0}, {250, 170}, 40, "AUTO SPIN\nOFF");
@@ -101,7 +95,7 @@ engine::GameObject* BuildSpinPanel(MainPanel& panel, engine::GameObject* root) {
 
 // The HOLD / RACE choice, over the place of the spin controls; hidden until a win.
 engine::GameObject* BuildBettingPanel(engine::GameObject* root) {
-  engine::GameObject* betting = Place("BettingPanel", root, {0, -580, 0}, {1080, 260});
+  engine::GameObject* betting = Place("BettingPanel", root, {0, -610, 0}, {1080, 260});
   AddButton("HoldButton", betting, {-240, 0, 0}, {420, 220}, "buttons/hold", "HOLD", 90);
   AddButton("RaceButton", betting, {240, 0, 0}, {420, 220}, "buttons/race", "RACE", 90);
   betting->SetActive(false);
@@ -121,9 +115,9 @@ void BuildMainPanel(GameScene& scene) {
   scene.mainPanel = panel;
 
   BuildTopBar(*panel, root);
-  panel->rewardLabel = AddLabel("RewardLabel", root, {0, 560, 0}, {900, 160}, 110);
-  panel->rewardLabel->bold = true;
-  panel->rewardLabel->color = kGold;
+  BuildWinDisplay(*panel, root);
+  // Behind the bet row and the ignore-race switch; the VIP panel's stake bar is the same art.
+  AddDecoration("Console", root, {0, -295, 0}, {960, 240}, "backgrounds/console");
   BuildBetRow(*panel, root);
   BuildIgnoreRaceSwitch(*panel, root);
   scene.spinPanel = BuildSpinPanel(*panel, root);

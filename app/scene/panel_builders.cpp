@@ -1,6 +1,7 @@
 #include "app/scene/panel_builders.h"
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -34,9 +35,25 @@ engine::Image* AddImage(const std::string& name, engine::GameObject* parent, eng
   return image;
 }
 
+engine::Image* AddDecoration(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                             const std::string& sprite) {
+  engine::Image* image = AddImage(name, parent, at, size, sprite);
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::GameObject* AddMirrored(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                                const std::string& halfSprite) {
+  engine::GameObject* whole = Place(name, parent, at, size);
+  const engine::Vec2 half{size.x / 2, size.y};
+  AddDecoration("Left", whole, {-size.x / 4, 0, 0}, half, halfSprite);
+  AddDecoration("Right", whole, {size.x / 4, 0, 0}, half, halfSprite)->transform().SetLocalScale({-1, 1, 1});
+  return whole;
+}
+
 engine::Button* AddButton(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
-                          const std::string& sprite, engine::Color color, const std::string& caption, int fontSize) {
-  engine::Image* image = AddImage(name, parent, at, size, sprite, color);
+                          const std::string& sprite, const std::string& caption, int fontSize) {
+  engine::Image* image = AddImage(name, parent, at, size, sprite);
   auto* button = image->gameObject().AddComponent<engine::Button>();
   if (!caption.empty()) AddLabel("Label", &image->gameObject(), {0, 0, 0}, size, fontSize, caption)->bold = true;
   return button;
@@ -49,7 +66,7 @@ engine::Label* CaptionOf(engine::Button* button) {
 
 engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* canvas, engine::Vec2 boxSize) {
   engine::Image* dim = AddImage(name, canvas, {0, 0, 0}, kScreen, "", kDim);
-  AddImage("Box", &dim->gameObject(), {0, 0, 0}, boxSize, "", kBoxColor);
+  AddMirrored("Box", &dim->gameObject(), {0, 0, 0}, boxSize, "backgrounds/panel_half");
   dim->gameObject().SetActive(false);
   return &dim->gameObject();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the screens' panels: objects placed in design pixels under a parent,
-// labels, images, buttons with a caption, and the dimmed full-screen panel that modal
-// screens sit on. Used by the hub's screens and the VIP panels.
+// labels, images, buttons with a caption, decoration that lets presses through, and the
+// dimmed full-screen panel that modal screens sit on. Used by every part of the game screen.
 
 #include <string>
 
@@ -17,10 +17,7 @@ class Label;
 namespace panels {
 
 inline constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
-inline constexpr engine::Color kDim{0, 0, 0, 0.6f};                    // behind a modal panel
-inline constexpr engine::Color kBoxColor{0.11f, 0.13f, 0.24f, 0.97f};  // a panel's body
-inline constexpr engine::Color kButtonColor{0.22f, 0.47f, 0.85f, 1};
-inline constexpr engine::Color kQuietButtonColor{0.35f, 0.37f, 0.45f, 1};  // cancel, close
+inline constexpr engine::Color kDim{0, 0, 0, 0.6f};  // behind a modal panel
 
 engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size);
 engine::Label* AddLabel(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
@@ -28,14 +25,23 @@ engine::Label* AddLabel(const std::string& name, engine::GameObject* parent, eng
 // `sprite` empty: a plain rectangle in `color`.
 engine::Image* AddImage(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
                         const std::string& sprite, engine::Color color = engine::Color::White());
-// A button with its picture and a bold caption child "Label" (none when the caption is empty).
+// A picture that only decorates: presses go through it to what lies below.
+engine::Image* AddDecoration(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                             const std::string& sprite);
+// Symmetric art too wide to be one picture, as two halves under a plain object `name` of
+// `size`: `halfSprite` (the left half) on the left and, mirrored, on the right. The software
+// renderer of screenshots maps a picture wrongly once its width x width x height passes about
+// 2^29 screen pixels (a full-screen picture, a dialog body); halves stay clear of that.
+engine::GameObject* AddMirrored(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
+                                const std::string& halfSprite);
+// A button with its picture (art drawn for a white tint) and a bold caption child "Label"
+// (none when the caption is empty).
 engine::Button* AddButton(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
-                          const std::string& sprite, engine::Color color, const std::string& caption,
-                          int fontSize = 56);
+                          const std::string& sprite, const std::string& caption, int fontSize = 56);
 // The caption of a button made by AddButton; null when it has none.
 engine::Label* CaptionOf(engine::Button* button);
 // A full-screen object under the canvas that dims and blocks what lies below, with a
-// centred body "Box" of `boxSize`. Made inactive.
+// centred dialog body "Box" of `boxSize`. Made inactive.
 engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* canvas, engine::Vec2 boxSize);
 
 }  // namespace panels

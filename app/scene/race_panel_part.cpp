@@ -1,13 +1,16 @@
 // The race: a panel over everything below the wallet bar, so that neither the machine nor the
 // spin controls can be pressed while a race runs. From the top: the pot, four open decoration cards, the card in play
 // with the outcome on either side and the coupon badge, the row of five face-down cards, and the Up / Down or RACE /
-// HOLD buttons. Hidden until the slot machine opens a race.
+// HOLD buttons, where the main screen has its SPIN and HOLD / RACE. Hidden until the slot machine opens a race.
+// The panel's first child is the table: its art has the pot's plate and the places of the cards drawn in, at the
+// positions below (the panel's local y 875 is the art's top).
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/scene/game_scene.h"
+#include "app/scene/panel_builders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -24,7 +27,7 @@ constexpr float kRowScale = 0.7f;  // a card in the row; the card in play grows 
 constexpr float kRowUnits = 2.0f;
 constexpr engine::Vec2 kCardSize{120, 168};  // 240 x 336 design pixels in play
 constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
-constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 1};
+constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 1};  // under the table's two halves
 
 engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -66,12 +69,12 @@ std::vector<std::string> CardFaces() {
 }
 
 void BuildCards(RacePanel& race, engine::GameObject* root) {
-  engine::GameObject* open = Place("OpenCards", root, {0, 565, 0}, {1000, 220});
+  engine::GameObject* open = Place("OpenCards", root, {0, 535, 0}, {1000, 220});
   for (int i = 0; i < kOpenCardCount; ++i) {
     const float x = -360.0f + 240.0f * static_cast<float>(i);
     race.openCards.push_back(AddImage("OpenCard" + std::to_string(i + 1), open, {x, 0, 0}, {150, 210}, ""));
   }
-  engine::GameObject* row = Place("CloseCards", root, {0, -85, 0}, {500, 130});
+  engine::GameObject* row = Place("CloseCards", root, {0, -215, 0}, {500, 130});
   row->transform().SetLocalScale({kRowUnits, kRowUnits, 1});
   for (int i = 0; i < RacePanel::CARD_COUNT; ++i) {
     const float x = -200.0f + 100.0f * static_cast<float>(i);
@@ -83,24 +86,27 @@ void BuildCards(RacePanel& race, engine::GameObject* root) {
   race.closeSprite = "cards/back";
 }
 
-// A badge announcing the coupons of the fourth or fifth card; hidden until that card.
+// A badge announcing the coupons of the fourth or fifth card, right of the card in play and
+// below the open cards; hidden until that card.
 engine::GameObject* AddBadge(const std::string& name, engine::GameObject* root, const std::string& icon,
                              engine::Label*& ticketLabel) {
-  engine::Image* badge = AddImage(name, root, {380, 385, 0}, {240, 170}, "badges/" + icon);
-  AddImage("Icon", &badge->gameObject(), {0, 40, 0}, {80, 80}, "icons/" + icon);
-  ticketLabel = AddLabel(name == "VipRoot" ? "VipTicketLabel" : "VvipTicketLabel", &badge->gameObject(), {0, -30, 0},
-                         {240, 110}, 40);
+  // The badge art (240 x 170) drawn 1.1 times: the icon on its medallion, the two lines of
+  // "TICKET" and the count on the plaque below the medallion.
+  engine::Image* badge = AddImage(name, root, {390, 280, 0}, {264, 187}, "badges/" + icon);
+  AddImage("Icon", &badge->gameObject(), {0, 44, 0}, {88, 88}, "icons/" + icon);
+  ticketLabel = AddLabel(name == "VipRoot" ? "VipTicketLabel" : "VvipTicketLabel", &badge->gameObject(), {0, -42, 0},
+                         {240, 84}, 32);
   badge->gameObject().SetActive(false);
   return &badge->gameObject();
 }
 
 void BuildButtons(RacePanel& race, engine::GameObject* root) {
-  race.rootUpDown = Place("UpDownRoot", root, {0, -440, 0}, {1000, 140});
+  race.rootUpDown = Place("UpDownRoot", root, {0, -560, 0}, {1000, 140});
   AddButton("UpButton", race.rootUpDown, -200, "buttons/up", "UP");
   AddButton("DownButton", race.rootUpDown, 200, "buttons/down", "DOWN");
   race.rootUpDown->SetActive(false);
   // Unique names, apart from the main panel's HOLD and RACE.
-  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -440, 0}, {1000, 140});
+  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -560, 0}, {1000, 140});
   AddButton("RaceNextButton", race.rootRaceHold, -200, "buttons/race", "RACE");
   AddButton("RaceHoldButton", race.rootRaceHold, 200, "buttons/hold", "HOLD");
   race.rootRaceHold->SetActive(false);
@@ -118,14 +124,15 @@ void BuildRacePanel(GameScene& scene) {
   engine::Image* backdrop = AddImage("RacePanel", scene.canvas, {0, -85, 0}, {1080, 1750}, "");
   backdrop->color = kBackdrop;  // blocks what lies beneath while a race runs
   engine::GameObject* root = &backdrop->gameObject();
+  panels::AddMirrored("Table", root, {0, 0, 0}, {1080, 1750}, "backgrounds/race_table_half");
   auto* race = root->AddComponent<RacePanel>();
   scene.racePanel = race;
 
-  race->scoreLabel = AddLabel("ScoreLabel", root, {0, 755, 0}, {800, 140}, 100, "0");
+  race->scoreLabel = AddLabel("ScoreLabel", root, {0, 745, 0}, {800, 140}, 96, "0");
   race->scoreLabel->color = kGold;
   BuildCards(*race, root);
-  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, 215, 0}, {280, 120}, 70);
-  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, 215, 0}, {280, 120}, 70);
+  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, 85, 0}, {280, 120}, 70);
+  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, 85, 0}, {280, 120}, 70);
   race->vipRoot = AddBadge("VipRoot", root, "vip", race->vipTicketLabel);
   race->vvipRoot = AddBadge("VvipRoot", root, "vvip", race->vvipTicketLabel);
   BuildButtons(*race, root);

@@ -5,6 +5,7 @@
 //   - the promotion panel with the maker's two other games;
 //   - the timed notice, the toast and, on top, the message dialog;
 //   - a shop button below the wallet, drawn just above the main panel.
+// Dialog bodies are the panel art, whose lighter head (its top 17 %) holds the title.
 // The canvas also gets its aspect-ratio fitting here.
 
 #include <string>
@@ -33,7 +34,7 @@ using panels::AddLabel;
 using panels::Place;
 
 constexpr engine::Vec2 kScreen{1080, 1920};
-constexpr engine::Color kNoticeColor{0.05f, 0.06f, 0.1f, 0.9f};
+constexpr engine::Color kLoginColor{0.08f, 0.09f, 0.16f, 1};
 
 // Store pages of the maker's other games: settings, with the games' own listings as defaults.
 constexpr const char* kCorvaneKey = "links.corvane";
@@ -59,13 +60,13 @@ void OpenOnClick(engine::Button* button, const char* key, const char* fallback) 
 template <typename Panel>
 Panel* BuildClosablePanel(GameScene& scene, const std::string& name, const std::string& title) {
   engine::GameObject* root = panels::AddModalPanel(name, scene.canvas, {900, 1200});
-  AddLabel("Title", root, {0, 480, 0}, {800, 140}, 80, title)->bold = true;
-  HideOnClick(AddButton("CloseButton", root, {0, -480, 0}, {360, 130}, "", panels::kQuietButtonColor, "CLOSE"), root);
+  AddLabel("Title", root, {0, 458, 0}, {800, 140}, 80, title)->bold = true;
+  HideOnClick(AddButton("CloseButton", root, {0, -470, 0}, {360, 130}, "buttons/close", "CLOSE"), root);
   return root->AddComponent<Panel>();
 }
 
 LoginPanel* BuildLoginPanel(GameScene& scene) {
-  engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", {0.08f, 0.09f, 0.16f, 1});
+  engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", kLoginColor);
   AddLabel("Title", &cover->gameObject(), {0, 200, 0}, {900, 200}, 110, "Berrimax")->color = panels::kGold;
   cover->gameObject().SetActive(false);  // the hub shows it when it is created
   return cover->gameObject().AddComponent<LoginPanel>();
@@ -74,16 +75,16 @@ LoginPanel* BuildLoginPanel(GameScene& scene) {
 void BuildPromotionPanel(GameScene& scene) {
   auto* panel = BuildClosablePanel<PromotionPanel>(scene, "PromotionPanel", "MORE GAMES");
   engine::GameObject* root = &panel->gameObject();
-  OpenOnClick(AddButton("CorvaneButton", root, {0, 150, 0}, {600, 180}, "", panels::kButtonColor, "Corvane", 64),
-              kCorvaneKey, kCorvaneDefault);
-  OpenOnClick(AddButton("PebblorButton", root, {0, -100, 0}, {600, 180}, "", panels::kButtonColor, "Pebblor", 64),
-              kPebblorKey, kPebblorDefault);
+  OpenOnClick(AddButton("CorvaneButton", root, {0, 150, 0}, {600, 180}, "buttons/wide", "Corvane", 64), kCorvaneKey,
+              kCorvaneDefault);
+  OpenOnClick(AddButton("PebblorButton", root, {0, -100, 0}, {600, 180}, "buttons/wide", "Pebblor", 64), kPebblorKey,
+              kPebblorDefault);
 }
 
 // Above the machine; it lets presses through to the controls beneath.
 InformPanel* BuildInformPanel(GameScene& scene) {
-  engine::Image* box = AddImage("InformPanel", scene.canvas, {0, 150, 0}, {900, 220}, "", kNoticeColor);
-  box->raycastTarget = false;
+  engine::Image* box =
+      panels::AddDecoration("InformPanel", scene.canvas, {0, 150, 0}, {900, 220}, "backgrounds/notice");
   auto* panel = box->gameObject().AddComponent<InformPanel>();
   panel->informLabel = AddLabel("InformLabel", &box->gameObject(), {0, 0, 0}, {860, 200}, 56);
   box->gameObject().SetActive(false);
@@ -95,17 +96,18 @@ InformText* BuildInformText(GameScene& scene) {
   engine::GameObject* root = Place("InformText", scene.canvas, {0, -120, 0}, {0, 0});
   auto* toast = root->AddComponent<InformText>();
   engine::GameObject* rise = Place("Rise", root, {0, 0, 0}, {0, 0});
-  AddImage("Background", rise, {0, 0, 0}, {860, 120}, "", kNoticeColor)->raycastTarget = false;
+  panels::AddDecoration("Background", rise, {0, 0, 0}, {860, 120}, "backgrounds/toast");
   toast->textObject = AddLabel("Text", rise, {0, 0, 0}, {820, 110}, 48);
   root->SetActive(false);
   return toast;
 }
 
-// One-button group "OkRootPanel", two-button group "ConfirmRootPanel".
+// One-button group "OkRootPanel", two-button group "ConfirmRootPanel". The captions are
+// the game's and may be long ("back normal slot"): smaller, they wrap inside their button.
 AlertView* BuildAlertView(GameScene& scene) {
-  engine::GameObject* root = panels::AddModalPanel("AlertView", scene.canvas, {900, 720});
+  engine::GameObject* root = panels::AddModalPanel("AlertView", scene.canvas, {900, 800});
   auto* alert = root->AddComponent<AlertView>();
-  alert->titleText = AddLabel("TitleText", root, {0, 90, 0}, {800, 440}, 52);
+  alert->titleText = AddLabel("TitleText", root, {0, 90, 0}, {780, 400}, 52);
 
   engine::Weak<AlertView> view(alert);
   auto ok = [view] {
@@ -116,13 +118,13 @@ AlertView* BuildAlertView(GameScene& scene) {
   };
 
   alert->okRootPanel = Place("OkRootPanel", root, {0, -250, 0}, {800, 150});
-  AddButton("OkButton", alert->okRootPanel, {0, 0, 0}, {360, 140}, "", panels::kButtonColor, "OK")->onClick.Add(ok);
+  AddButton("OkButton", alert->okRootPanel, {0, 0, 0}, {360, 140}, "buttons/ok", "OK")->onClick.Add(ok);
 
   alert->confirmRootPanel = Place("ConfirmRootPanel", root, {0, -250, 0}, {800, 150});
   engine::Button* confirmOk =
-      AddButton("ConfirmOkButton", alert->confirmRootPanel, {-200, 0, 0}, {360, 140}, "", panels::kButtonColor, "OK");
-  engine::Button* confirmCancel = AddButton("ConfirmCancelButton", alert->confirmRootPanel, {200, 0, 0}, {360, 140}, "",
-                                            panels::kQuietButtonColor, "CANCEL");
+      AddButton("ConfirmOkButton", alert->confirmRootPanel, {-195, 0, 0}, {360, 140}, "buttons/ok", "OK", 48);
+  engine::Button* confirmCancel = AddButton("ConfirmCancelButton", alert->confirmRootPanel, {195, 0, 0}, {360, 140},
+                                            "buttons/cancel", "CANCEL", 48);
   confirmOk->onClick.Add(ok);
   confirmCancel->onClick.Add(cancel);
   alert->okText = panels::CaptionOf(confirmOk);
@@ -148,8 +150,8 @@ void BuildScreens(GameScene& scene) {
   // Hidden, the dialog is not found by the scene search: the scene hands it over.
   AlertView::_instance = BuildAlertView(scene);
 
-  engine::Button* shop =
-      AddButton("ShopButton", scene.canvas, {-400, 715, 0}, {220, 100}, "", panels::kButtonColor, "SHOP", 44);
+  // Left of the coupon mode's name, in line with the wallet's first pocket.
+  engine::Button* shop = AddButton("ShopButton", scene.canvas, {-394, 720, 0}, {220, 100}, "buttons/shop", "SHOP", 44);
   engine::Weak<UIController> weakHub(hub);
   shop->onClick.Add([weakHub] {
     if (weakHub) weakHub->I_ShowIapPanel();

@@ -16,23 +16,45 @@
 //   - each cell's strip holds 14 renderers, renderer i at local y = (13 - i) x 10.24 / 13, so
 //     at home renderer 13 rests in the window and a spin's 10.24-unit climb starts with
 //     renderer 0 there;
-//   - a cell shows only the strip renderer within half a strip step of its centre.
+//   - a cell shows only the strip renderer within half a strip step of its centre;
+//   - behind the grid: the gold frame (6.2 units square, y -1.6..4.6), whose dark plate
+//     (520/600 of it) holds the grid with a small margin.
 namespace {
 
 constexpr float kMachineCentreY = 1.5f;
+constexpr float kFrameSize = 6.2f;
 constexpr float kCellPitch = 1.7f;
 constexpr float kCellSize = 2 * SlotMachine::HalfSlotSize;
 constexpr int kStripLength = SlotRoulette::kMinStripLength;
 constexpr float kStripStep = SlotRoulette::kTravel / SlotRoulette::kGoalPosition;  // 0.78769
 constexpr float kSymbolSize = 1.1f;
-constexpr float kLineWidth = 0.12f;
+// A drawn pay line: a wide magenta band with a white core, bright against the gold of the
+// matched cells and the colours of the symbols.
+constexpr float kLineWidth = 0.2f;
+constexpr float kLineCoreWidth = 0.07f;
+constexpr engine::Color kLineColor{1.0f, 0.16f, 0.56f, 0.95f};
 constexpr engine::Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
 
-constexpr float kCountAboveChoice = 165;  // design pixels above the HOLD / RACE area's centre
+constexpr float kCountAboveChoice = 150;  // design pixels above the HOLD / RACE area's centre
 
+constexpr int kFrameOrder = -1;
 constexpr int kBackgroundOrder = 0;
 constexpr int kSymbolOrder = 1;
 constexpr int kLineOrder = 2;
+constexpr int kLineCoreOrder = 3;
+
+// The white core of a drawn pay line: follows the two points the slot machine gives the line
+// renderer of its parent (a copy of the line template), a frame after they are set.
+class LineCore : public engine::Component {
+  ENGINE_COMPONENT(LineCore)
+ public:
+  void LateUpdate() override {
+    engine::GameObject* parent = gameObject().parent();
+    const auto* band = parent ? parent->GetComponent<engine::LineRenderer>() : nullptr;
+    auto* core = GetComponent<engine::LineRenderer>();
+    if (band && core) core->positions = band->positions;
+  }
+};
 
 // "symbols/normal_0", "symbols/normal_1", ...: as many as the settings ask for.
 std::vector<std::string> SymbolSet(const std::string& name, const std::string& settingsKey, int fallback) {
@@ -67,6 +89,34 @@ SlotRoulette* BuildCell(int cell, engine::GameObject* reels) {
   return roulette;
 }
 
+// The gold frame with its lamps, behind the cells.
+void BuildFrame(engine::GameObject* root) {
+  engine::GameObject* frame = engine::GameObject::Create("MachineFrame", root);
+  frame->transform().SetLocalPosition({0, kMachineCentreY, 0});
+  auto* renderer = frame->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = "backgrounds/machine_frame";
+  renderer->size = {kFrameSize, kFrameSize};
+  renderer->sortingOrder = kFrameOrder;
+}
+
+engine::GameObject* BuildLineTemplate(engine::GameObject* root) {
+  engine::GameObject* lineTemplate = engine::GameObject::Create("SlotLineTemplate", root);
+  auto* line = lineTemplate->AddComponent<engine::LineRenderer>();
+  line->useWorldSpace = true;
+  line->startWidth = line->endWidth = kLineWidth;
+  line->startColor = line->endColor = kLineColor;
+  line->sortingOrder = kLineOrder;
+
+  engine::GameObject* coreObject = engine::GameObject::Create("Core", lineTemplate);
+  auto* core = coreObject->AddComponent<engine::LineRenderer>();
+  core->useWorldSpace = true;
+  core->startWidth = core->endWidth = kLineCoreWidth;
+  core->sortingOrder = kLineCoreOrder;
+  coreObject->AddComponent<LineCore>();
+  lineTemplate->SetActive(false);
+  return lineTemplate;
+}
+
 engine::GameObject* BuildIconTemplate(const std::string& name, const std::string& sprite, engine::GameObject* canvas) {
   engine::GameObject* icon = engine::GameObject::Create(name, canvas);
   icon->transform().size = {80, 80};
@@ -89,24 +139,18 @@ void BuildSlotMachine(GameScene& scene) {
   machine->normalBgSprite = "cells/normal_bg";
   machine->matchBgSprite = "cells/match_bg";
 
+  BuildFrame(scene.machineRoot);
   engine::GameObject* reels = engine::GameObject::Create("Reels", scene.machineRoot);
   reels->transform().SetLocalPosition({0, kMachineCentreY, 0});
   for (int cell = 0; cell < SlotMachine::kCellCount; ++cell) machine->slotRoulettes[cell] = BuildCell(cell, reels);
 
   // Drawn lines are copies of the template under the root; the template itself lies beside it.
   machine->slotLineRoot = engine::GameObject::Create("SlotLines", scene.machineRoot);
-  engine::GameObject* lineTemplate = engine::GameObject::Create("SlotLineTemplate", scene.machineRoot);
-  auto* line = lineTemplate->AddComponent<engine::LineRenderer>();
-  line->useWorldSpace = true;
-  line->startWidth = line->endWidth = kLineWidth;
-  line->startColor = line->endColor = kGold;
-  line->sortingOrder = kLineOrder;
-  lineTemplate->SetActive(false);
-  machine->slotLineTemplate = lineTemplate;
+  machine->slotLineTemplate = BuildLineTemplate(scene.machineRoot);
 
   // In design pixels, above the HOLD / RACE area; the link moves it into that area.
   engine::GameObject* countObject = engine::GameObject::Create("LineMatchCountLabel", scene.canvas);
-  countObject->transform().SetLocalPosition({0, -415, 0});
+  countObject->transform().SetLocalPosition({0, -460, 0});
   countObject->transform().size = {900, 80};
   auto* countLabel = countObject->AddComponent<engine::Label>();
   countLabel->fontSize = 56;

@@ -1,12 +1,14 @@
 // The two coupon-mode panels.
-//   - "VipMainPanel": the coupon mode's display. The mode name sits below the wallet, the
-//     large centre label in the place of the win label (the win replaces it), the stake row
-//     over the main panel's bet row and ignore-race switch (which it covers), and the VIP spin
-//     controls "VipSpinPanel" in the place of the normal ones. The spin controls live inside
-//     the panel, so hiding the panel hides them. The HOLD / RACE area of the main panel stays
-//     uncovered.
+//   - "VipMainPanel": the coupon mode's display. The mode name on its plate sits below the
+//     wallet, the large centre label on the main panel's win display (the win replaces it),
+//     the stake bar over the main panel's console with its bet row and ignore-race switch
+//     (which it covers: the bar is opaque), and the VIP spin controls "VipSpinPanel" in the
+//     place of the normal ones. The spin controls live inside the panel, so hiding the panel
+//     hides them. The HOLD / RACE area of the main panel stays uncovered.
 //   - "VipSelectPanel": the mode chooser, a modal panel opened by the main panel's VIP-slot
 //     button.
+
+#include <string>
 
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
@@ -25,32 +27,35 @@
 namespace {
 
 using panels::AddButton;
+using panels::AddDecoration;
 using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
 
-constexpr engine::Color kBarColor{0.08f, 0.09f, 0.16f, 1};
 constexpr engine::Color kModeTextColor{0.12f, 0.1f, 0.2f, 1};
 
+// The plate is light art: the panel tints it grey in VIP mode and leaves it white in VVIP.
 void BuildModeLabels(VipMainPanel& panel, engine::GameObject* root) {
-  panel.modeBGImage = AddImage("ModeBG", root, {0, 715, 0}, {300, 100}, "");
+  panel.modeBGImage = AddImage("ModeBG", root, {0, 720, 0}, {300, 100}, "backgrounds/mode_plate");
   panel.modeLabel = AddLabel("ModeLabel", &panel.modeBGImage->gameObject(), {0, 0, 0}, {300, 100}, 56, "VIP");
   panel.modeLabel->bold = true;
   panel.modeLabel->color = kModeTextColor;
-  panel.centerModeLabel = AddLabel("CenterModeLabel", root, {0, 560, 0}, {900, 160}, 130, "VIP");
+  panel.centerModeLabel = AddLabel("CenterModeLabel", root, {0, 560, 0}, {900, 160}, 120, "VIP");
   panel.centerModeLabel->bold = true;
   panel.centerModeLabel->color = panels::kGold;
 }
 
-// Covers the main panel's bet row (y -230) and its ignore-race switch (y -345).
+// The main panel's console, drawn again over it: covers its bet row (y -250) and its
+// ignore-race switch (y -360) with the same shapes in the same places.
 void BuildTicketBar(VipMainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* bar = &AddImage("TicketBar", root, {0, -270, 0}, {1080, 216}, "", kBarColor)->gameObject();
-  AddButton("MinusButton", bar, {-330, 40, 0}, {150, 120}, "buttons/bet_minus", engine::Color::White(), "-", 80);
-  panel.ticketLabel = AddLabel("TicketLabel", bar, {0, 40, 0}, {420, 120}, 64);
+  engine::GameObject* bar = &AddImage("TicketBar", root, {0, -295, 0}, {960, 240}, "backgrounds/console")->gameObject();
+  AddButton("MinusButton", bar, {-330, 45, 0}, {150, 120}, "buttons/bet_minus", "-", 80);
+  AddDecoration("TicketPlate", bar, {0, 45, 0}, {420, 110}, "backgrounds/bet_plate");
+  panel.ticketLabel = AddLabel("TicketLabel", bar, {0, 45, 0}, {420, 120}, 60);
   panel.ticketLabel->bold = true;
-  AddButton("PlusButton", bar, {330, 40, 0}, {150, 120}, "buttons/bet_plus", engine::Color::White(), "+", 80);
+  AddButton("PlusButton", bar, {330, 45, 0}, {150, 120}, "buttons/bet_plus", "+", 80);
 
-  engine::GameObject* toggle = Place("IgnoreRaceToggle", bar, {170, -75, 0}, {150, 70});
+  engine::GameObject* toggle = Place("IgnoreRaceToggle", bar, {170, -65, 0}, {150, 70});
   panel.ignoreRaceToggle = toggle->AddComponent<engine::Toggle>();
   AddLabel("Caption", toggle, {-270, 0, 0}, {360, 70}, 40, "IGNORE RACE")->alignment = engine::TextAlign::MiddleRight;
   toggle->SetActive(false);  // shown while auto-spin is on
@@ -58,22 +63,29 @@ void BuildTicketBar(VipMainPanel& panel, engine::GameObject* root) {
 
 // SPIN in the middle, AUTO on the left, HOME (back to coins) on the right.
 engine::GameObject* BuildVipSpinPanel(VipMainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* spin = Place("VipSpinPanel", root, {0, -640, 0}, {1080, 520});
-  const engine::Color white = engine::Color::White();
-  panel.spinButton = AddButton("SpinButton", spin, {0, 60, 0}, {420, 220}, "buttons/spin", white, "SPIN", 90);
-  engine::Button* autoButton = AddButton("AutoButton", spin, {-380, 60, 0}, {250, 170}, "buttons/auto", white, "");
+  engine::GameObject* spin = Place("VipSpinPanel", root, {0, -670, 0}, {1080, 520});
+  panel.spinButton = AddButton("SpinButton", spin, {0, 60, 0}, {420, 220}, "buttons/spin", "SPIN", 90);
+  engine::Button* autoButton = AddButton("AutoButton", spin, {-380, 60, 0}, {250, 170}, "buttons/auto", "");
   panel.autoLabel = AddLabel("AutoLabel", &autoButton->gameObject(), {0, 0, 0}, {250, 170}, 44, "AUTO\nOFF");
   panel.autoLabel->bold = true;
-  AddButton("HomeButton", spin, {380, 60, 0}, {250, 170}, "buttons/home", white, "HOME", 48);
+  AddButton("HomeButton", spin, {380, 60, 0}, {250, 170}, "buttons/home", "HOME", 48);
   return spin;
 }
 
+// A way into a coupon mode: the mode's colours, its coupon at the left end.
+void AddEntryButton(const std::string& name, engine::GameObject* root, float y, const std::string& mode,
+                    const std::string& caption) {
+  engine::Button* button = AddButton(name, root, {0, y, 0}, {600, 180}, "buttons/enter_" + mode, caption, 72);
+  AddDecoration("Icon", &button->gameObject(), {-205, 5, 0}, {110, 110}, "icons/" + mode);
+}
+
+// The title sits in the lighter head of the dialog body (its top 17 %).
 VipSelectPanel* BuildVipSelectPanel(GameScene& scene) {
-  engine::GameObject* root = panels::AddModalPanel("VipSelectPanel", scene.canvas, {900, 900});
-  AddLabel("Title", root, {0, 330, 0}, {800, 140}, 72, "CHOOSE A SLOT")->bold = true;
-  AddButton("EnterVIPButton", root, {0, 120, 0}, {600, 180}, "", panels::kButtonColor, "VIP", 72);
-  AddButton("EnterVVIPButton", root, {0, -100, 0}, {600, 180}, "", {0.55f, 0.25f, 0.75f, 1}, "VVIP", 72);
-  AddButton("CloseButton", root, {0, -320, 0}, {360, 120}, "", panels::kQuietButtonColor, "CLOSE");
+  engine::GameObject* root = panels::AddModalPanel("VipSelectPanel", scene.canvas, {900, 1000});
+  AddLabel("Title", root, {0, 385, 0}, {800, 140}, 72, "CHOOSE A SLOT")->bold = true;
+  AddEntryButton("EnterVIPButton", root, 160, "vip", "VIP");
+  AddEntryButton("EnterVVIPButton", root, -70, "vvip", "VVIP");
+  AddButton("CloseButton", root, {0, -330, 0}, {360, 130}, "buttons/close", "CLOSE");
   return root->AddComponent<VipSelectPanel>();
 }
 
