@@ -9,6 +9,7 @@ GameScene BuildGameScene(engine::Engine& engine) {
   BuildMainPanel(scene);
   BuildVipPanels(scene);
   BuildRacePanel(scene);
+  BuildPaytable(scene);
   BuildScreens(scene);
   BuildSound(scene);
   LinkSlotMachine(scene);
@@ -17,5 +18,6 @@ GameScene BuildGameScene(engine::Engine& engine) {
   LinkRacePanel(scene);
   LinkScreens(scene);
   LinkSound(scene);
+  LinkPaytable(scene);
   return scene;
 }

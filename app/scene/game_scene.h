@@ -14,6 +14,7 @@
 
 class SlotMachine;
 class MainPanel;
+class PaytablePanel;
 class RacePanel;
 class UIController;
 class VipMainPanel;
@@ -34,6 +35,7 @@ struct GameScene {
   UIController* uiController = nullptr;
   VipMainPanel* vipMainPanel = nullptr;
   VipSelectPanel* vipSelectPanel = nullptr;
+  PaytablePanel* paytablePanel = nullptr;
 
   // Objects that one part creates and another part's component refers to.
   engine::GameObject* spinPanel = nullptr;     // normal-mode spin controls (main panel)
@@ -61,3 +63,5 @@ void BuildRacePanel(GameScene& scene);
 void LinkRacePanel(GameScene& scene);
 void BuildSound(GameScene& scene);  // the sound manager and its six synthesised effects
 void LinkSound(GameScene& scene);
+void BuildPaytable(GameScene& scene);  // the pay-table screen; the help buttons come with its link
+void LinkPaytable(GameScene& scene);
