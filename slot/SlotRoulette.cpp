@@ -51,10 +51,16 @@ void SlotRoulette::ChangeBG(bool bMatch) {
 }
 
 void SlotRoulette::ShowWindowOnly() {
+  // Runs every frame for every symbol: place the strip's symbols through one matrix for the
+  // strip instead of walking up the hierarchy once per symbol.
   const float centre = transform().position().y;
+  const engine::Mat4 stripToWorld = contentView ? contentView->transform().LocalToWorld() : engine::Mat4{};
   for (engine::SpriteRenderer* renderer : srArray) {
-    const float offset = renderer->transform().position().y - centre;
-    renderer->SetEnabled(std::abs(offset) <= windowHalfHeight);
+    const engine::GameObject& symbol = renderer->gameObject();
+    const engine::Vec3 world = contentView && symbol.parent() == contentView
+                                   ? stripToWorld.TransformPoint(symbol.transform().localPosition())
+                                   : renderer->transform().position();
+    renderer->SetEnabled(std::abs(world.y - centre) <= windowHalfHeight);
   }
 }
 
