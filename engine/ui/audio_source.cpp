@@ -8,6 +8,8 @@ namespace engine {
 
 void AudioSource::Play() {
   if (!clip) return;
+  // The newest plays only: an hour of auto-spin must not grow the list without end.
+  if (history_.size() >= kHistoryLength) history_.erase(history_.begin());
   history_.push_back(clip->name);
   ++playSerial_;
   startedAt_ = Current().clock().unscaledTime();

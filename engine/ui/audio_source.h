@@ -31,7 +31,9 @@ class AudioSource : public Component {
   void Stop();
   bool isPlaying() const;
 
-  // Every play, oldest first (clip names), and a counter the front end watches.
+  // The last kHistoryLength plays, oldest first (clip names), and a counter of every play
+  // that the front end watches.
+  static constexpr std::size_t kHistoryLength = 64;
   const std::vector<std::string>& history() const { return history_; }
   int playSerial() const { return playSerial_; }
   double startedAt() const { return startedAt_; }  // unscaled seconds of the last play
