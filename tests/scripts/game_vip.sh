@@ -29,28 +29,7 @@ expect VipMainPanel active false
 SCRIPT
 
 session "a race run to its end wins the coupons" 3 "$work/rich" <<SCRIPT
-click $SPIN
-wait 4
-click RaceButton
-wait 1.5
-click UpButton
-wait 1
-click RaceNextButton
-wait 1.5
-click UpButton
-wait 1
-click RaceNextButton
-wait 1.5
-click DownButton
-wait 1
-click RaceNextButton
-wait 1.5
-click DownButton
-wait 1
-click RaceNextButton
-wait 1.5
-click UpButton
-wait 2
+$RACE_FOR_COUPONS
 expect $VIPS text 1
 expect $VVIPS text 1
 expect $COINS text 1248

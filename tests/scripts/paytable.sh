@@ -53,28 +53,7 @@ is_screenshot "$work/normal_open.png"
 is_screenshot "$work/normal.png"
 
 session "the VIP and VVIP tables" 3 "$work/coupons" --dump "$work/vvip.json" <<SCRIPT
-click $SPIN
-wait 4
-click RaceButton
-wait 1.5
-click UpButton
-wait 1
-click RaceNextButton
-wait 1.5
-click UpButton
-wait 1
-click RaceNextButton
-wait 1.5
-click DownButton
-wait 1
-click RaceNextButton
-wait 1.5
-click DownButton
-wait 1
-click RaceNextButton
-wait 1.5
-click UpButton
-wait 2
+$RACE_FOR_COUPONS
 expect $VIPS text 1
 expect $VVIPS text 1
 

@@ -17,6 +17,32 @@ COINS=$MAIN/TopBar/CoinLabel VIPS=$MAIN/TopBar/VipLabel VVIPS=$MAIN/TopBar/VvipL
 SPIN=$MAIN/SpinPanel/SpinButton BET=$MAIN/BetRow/BetLabel BET_PLUS=$MAIN/BetRow/BetPlusButton
 RACE=Canvas/RacePanel
 
+# With seed 3 on a fresh wallet the first spin wins, and these guesses survive all five race
+# cards: one VIP and one VVIP coupon are paid, and the pot.
+RACE_FOR_COUPONS="click $SPIN
+wait 4
+click RaceButton
+wait 1.5
+click UpButton
+wait 1
+click RaceNextButton
+wait 1.5
+click UpButton
+wait 1
+click RaceNextButton
+wait 1.5
+click DownButton
+wait 1
+click RaceNextButton
+wait 1.5
+click DownButton
+wait 1
+click RaceNextButton
+wait 1.5
+click UpButton
+wait 2
+"
+
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
