@@ -23,6 +23,7 @@ namespace {
 
 using panels::AddButton;
 using panels::AddDecoration;
+using panels::AddIgnoreRaceSwitch;
 using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
@@ -74,11 +75,7 @@ void BuildBetRow(MainPanel& panel, engine::GameObject* root) {
 }
 
 void BuildIgnoreRaceSwitch(MainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* object = Place("IgnoreRaceToggle", root, {170, -360, 0}, {150, 70});
-  panel.ignoreRaceToggle = object->AddComponent<engine::Toggle>();
-  engine::Label* caption = AddLabel("Caption", object, {-270, 0, 0}, {360, 70}, 40, "IGNORE RACE");
-  caption->alignment = engine::TextAlign::MiddleRight;
-  object->SetActive(false);  // shown while auto-spin is on
+  panel.ignoreRaceToggle = AddIgnoreRaceSwitch(root, {170, -360, 0});
 }
 
 // SPIN in the middle, AUTO on the left, VIP SLOT on the right, HOME below AUTO.

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
 
 namespace panels {
 
@@ -69,6 +70,14 @@ engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* c
   AddMirrored("Box", &dim->gameObject(), {0, 0, 0}, boxSize, "backgrounds/panel_half");
   dim->gameObject().SetActive(false);
   return &dim->gameObject();
+}
+
+engine::Toggle* AddIgnoreRaceSwitch(engine::GameObject* parent, engine::Vec3 at) {
+  engine::GameObject* object = Place("IgnoreRaceToggle", parent, at, {150, 70});
+  auto* toggle = object->AddComponent<engine::Toggle>();
+  AddLabel("Caption", object, {-270, 0, 0}, {360, 70}, 40, "IGNORE RACE")->alignment = engine::TextAlign::MiddleRight;
+  object->SetActive(false);
+  return toggle;
 }
 
 }  // namespace panels

@@ -12,6 +12,7 @@ class Button;
 class GameObject;
 class Image;
 class Label;
+class Toggle;
 }  // namespace engine
 
 namespace panels {
@@ -40,6 +41,8 @@ engine::Button* AddButton(const std::string& name, engine::GameObject* parent, e
                           const std::string& sprite, const std::string& caption, int fontSize = 56);
 // The caption of a button made by AddButton; null when it has none.
 engine::Label* CaptionOf(engine::Button* button);
+// The "IGNORE RACE" switch with its caption on the left; hidden, since it shows with auto-spin.
+engine::Toggle* AddIgnoreRaceSwitch(engine::GameObject* parent, engine::Vec3 at);
 // A full-screen object under the canvas that dims and blocks what lies below, with a
 // centred dialog body "Box" of `boxSize`. Made inactive.
 engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* canvas, engine::Vec2 boxSize);

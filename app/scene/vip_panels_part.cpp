@@ -28,6 +28,7 @@ namespace {
 
 using panels::AddButton;
 using panels::AddDecoration;
+using panels::AddIgnoreRaceSwitch;
 using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
@@ -55,10 +56,7 @@ void BuildTicketBar(VipMainPanel& panel, engine::GameObject* root) {
   panel.ticketLabel->bold = true;
   AddButton("PlusButton", bar, {330, 45, 0}, {150, 120}, "buttons/bet_plus", "+", 80);
 
-  engine::GameObject* toggle = Place("IgnoreRaceToggle", bar, {170, -65, 0}, {150, 70});
-  panel.ignoreRaceToggle = toggle->AddComponent<engine::Toggle>();
-  AddLabel("Caption", toggle, {-270, 0, 0}, {360, 70}, 40, "IGNORE RACE")->alignment = engine::TextAlign::MiddleRight;
-  toggle->SetActive(false);  // shown while auto-spin is on
+  panel.ignoreRaceToggle = AddIgnoreRaceSwitch(bar, {170, -65, 0});
 }
 
 // SPIN in the middle, AUTO on the left, HOME (back to coins) on the right.
