@@ -1,6 +1,6 @@
 #pragma once
-// Filled shapes in screen pixels, all drawn as triangles so that any turn or squash of the
-// object they belong to comes out right on both the window's and the software renderer.
+// Filled shapes in screen pixels, drawn as triangles so that any turn or squash of the object
+// they belong to comes out right on both the window's and the software renderer.
 
 #include <SDL.h>
 
@@ -13,7 +13,11 @@ namespace frontend {
 SDL_Color ToSdlColor(engine::Color color);
 
 // Corners in order bottom-left, bottom-right, top-right, top-left of the picture; `uv` gives
-// the texture coordinates of the same corners (texture row 0 is its top).
+// the texture coordinates of the same corners (texture row 0 is its top). An upright plain
+// rectangle is one filled rectangle. Anything else is cut into tiles of at most 256 pixels a
+// side, two triangles each with vertices of their own: SDL 2.26's software renderer maps the
+// texture wrongly on a triangle of more than about 2^29 for width^2 x height pixels, and reads
+// two triangles that share an edge as an upright copy, which loses a quarter turn.
 void FillQuad(SDL_Renderer* renderer, const engine::Vec2 (&corners)[4], engine::Color color,
               SDL_Texture* texture = nullptr, const engine::Vec2 (*uv)[4] = nullptr);
 

@@ -12,6 +12,7 @@
 #include "engine/ui/toggle.h"
 #include "frontend/sdl/control_looks.h"
 #include "frontend/sdl/geometry.h"
+#include "frontend/sdl/texture_quad.h"
 #include "frontend/view/draw_order.h"
 
 namespace frontend {
@@ -118,8 +119,10 @@ void SceneRenderer::DrawPicture(const View& view, const engine::Mat4& m, LocalRe
                                    WorldToScreen(view, m.TransformPoint({right, rect.bottom, 0})),
                                    WorldToScreen(view, m.TransformPoint({right, rect.top, 0})),
                                    WorldToScreen(view, m.TransformPoint({rect.left, rect.top, 0}))};
-  const engine::Vec2 uv[4] = {{0, 1}, {fill, 1}, {fill, 0}, {0, 0}};
-  FillQuad(renderer_, corners, color, texture ? texture->texture : nullptr, &uv);
+  if (texture)
+    DrawTexture(renderer_, corners, color, *texture, {0, 0, fill, 1});
+  else
+    FillQuad(renderer_, corners, color);
 }
 
 }  // namespace frontend

@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kMaxPixels = 2048;
 
+int Whole(float pixels) { return std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxPixels); }
+
+// Rounded up to 8 pixels.
 int Quantise(float pixels) {
   const int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f) / 8.0f)) * 8;
   return std::min(p, kMaxPixels);
@@ -77,14 +80,37 @@ bool SpriteLibrary::Aspect(const std::string& name, float* aspect) {
 const CachedTexture* SpriteLibrary::Get(const std::string& name, float width, float height, bool grey) {
   RsvgHandle* handle = Handle(name);
   if (!handle) return nullptr;
-  const int w = Quantise(width), h = Quantise(height);
-  const std::string key = name + "|" + std::to_string(w) + "x" + std::to_string(h) + (grey ? "|grey" : "");
-  if (const CachedTexture* found = textures_.Find(key)) return found;
-  SDL_Texture* texture = Rasterise(handle, w, h, grey);
-  return texture ? textures_.Put(key, texture, w, h) : nullptr;
+  const auto key = [&](int w, int h) {
+    return name + "|" + std::to_string(w) + "x" + std::to_string(h) + (grey ? "|grey" : "");
+  };
+  const int w = Whole(width), h = Whole(height);
+  const std::string exact = key(w, h);
+  const int roundW = Quantise(width), roundH = Quantise(height);
+  const std::string rounded = key(roundW, roundH);
+  asked_.insert(exact);
+  asked_.insert(rounded);
+  if (const CachedTexture* found = textures_.Find(exact)) return found;
+  // Moving: the last frame asked for this art near this size, but not for this exact size.
+  const bool moving = askedBefore_.contains(rounded) && !askedBefore_.contains(exact);
+  if (!moving) return Raster(handle, exact, w, h, grey);
+  if (const CachedTexture* found = textures_.Find(rounded)) return found;
+  return Raster(handle, rounded, roundW, roundH, grey);
 }
 
-SDL_Texture* SpriteLibrary::Rasterise(RsvgHandle* handle, int width, int height, bool grey) {
+void SpriteLibrary::EndFrame() {
+  askedBefore_.swap(asked_);
+  asked_.clear();
+  textures_.Sweep();
+}
+
+const CachedTexture* SpriteLibrary::Raster(RsvgHandle* handle, const std::string& key, int width, int height,
+                                           bool grey) {
+  bool opaque = false;
+  SDL_Texture* texture = Rasterise(handle, width, height, grey, &opaque);
+  return texture ? textures_.Put(key, texture, width, height, opaque) : nullptr;
+}
+
+SDL_Texture* SpriteLibrary::Rasterise(RsvgHandle* handle, int width, int height, bool grey, bool* opaque) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   // The picture fills the box it is drawn in; callers that keep its shape shrink the box first.
@@ -105,10 +131,15 @@ SDL_Texture* SpriteLibrary::Rasterise(RsvgHandle* handle, int width, int height,
   std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
+  Uint32 alpha = 0xFF000000u;
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = Straighten(row[x], grey);
+    for (int x = 0; x < width; ++x) {
+      alpha &= row[x];
+      pixels[static_cast<std::size_t>(y) * width + x] = Straighten(row[x], grey);
+    }
   }
+  *opaque = alpha == 0xFF000000u;
   cairo_surface_destroy(surface);
 
   SDL_Texture* texture =
@@ -118,7 +149,6 @@ SDL_Texture* SpriteLibrary::Rasterise(RsvgHandle* handle, int width, int height,
     return nullptr;
   }
   SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
 }

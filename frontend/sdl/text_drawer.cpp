@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/sdl/geometry.h"
 #include "frontend/sdl/text_painter.h"
+#include "frontend/sdl/texture_quad.h"
 
 namespace frontend {
 
@@ -55,7 +55,6 @@ const CachedTexture* TextDrawer::Texture(const TextStyle& style, int basePixels,
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
   if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return textures_.Put(key, texture, surface->w, surface->h);
 }
 
@@ -88,7 +87,7 @@ std::optional<LocalRect> TextDrawer::Draw(const View& view, const engine::Mat4& 
   // Whole pixels keep glyphs sharp; the shift is below one pixel.
   const engine::Vec2 shift{std::round(corners[3].x) - corners[3].x, std::round(corners[3].y) - corners[3].y};
   for (auto& c : corners) c = c + shift;
-  FillQuad(renderer_, corners, style.color, texture->texture);
+  DrawTexture(renderer_, corners, style.color, *texture);
   return box;
 }
 

@@ -9,10 +9,11 @@ const CachedTexture* TextureCache::Find(const std::string& key) {
   return &it->second.texture;
 }
 
-const CachedTexture* TextureCache::Put(const std::string& key, SDL_Texture* texture, int width, int height) {
+const CachedTexture* TextureCache::Put(const std::string& key, SDL_Texture* texture, int width, int height,
+                                       bool opaque) {
   Entry& entry = entries_[key];
   if (entry.texture.texture && entry.texture.texture != texture) SDL_DestroyTexture(entry.texture.texture);
-  entry = {{texture, width, height}, frame_};
+  entry = {{texture, width, height, opaque}, frame_};
   return &entry.texture;
 }
 

@@ -13,6 +13,7 @@ namespace frontend {
 struct CachedTexture {
   SDL_Texture* texture = nullptr;  // owned by the cache
   int width = 0, height = 0;       // pixels
+  bool opaque = false;             // every pixel fully opaque
 };
 
 class TextureCache {
@@ -25,7 +26,7 @@ class TextureCache {
   // The texture under `key`, marked as used this frame; null when none.
   const CachedTexture* Find(const std::string& key);
   // Stores a texture (the cache takes it) and returns the entry.
-  const CachedTexture* Put(const std::string& key, SDL_Texture* texture, int width, int height);
+  const CachedTexture* Put(const std::string& key, SDL_Texture* texture, int width, int height, bool opaque = false);
   // Ends a frame: drops what was not used in the last `keepFrames` frames (half a second by
   // default: long enough for a panel that blinks, short enough for text that changes every frame).
   void Sweep(int keepFrames = 30);

@@ -76,18 +76,24 @@ TEST_F(Screenshot, PicturesFollowTheirLook) {
     float fill;
     engine::Vec3 turn;
     Rgb inside, rightPart;  // at pixels (50, 96) and (62, 96) of a 200 x 100 picture at the centre
+    engine::Color artTint = engine::Color::White();
   } cases[] = {
       {"plain colour", "", false, 1, {}, {255, 0, 0}, {255, 0, 0}},
       {"grey material", "", true, 1, {}, {76, 76, 76}, {76, 76, 76}},
       {"half filled from the left", "", false, 0.5f, {}, {255, 0, 0}, {0, 0, 0}},
       {"turned 60 degrees about Y: half as wide", "", false, 1, {0, 60, 0}, {255, 0, 0}, {0, 0, 0}},
       {"art from its SVG file", "symbols/blue", false, 1, {}, {0, 0, 255}, {0, 0, 255}},
+      {"art half filled", "symbols/blue", false, 0.5f, {}, {0, 0, 255}, {0, 0, 0}},
+      {"art turned 60 degrees about Y", "symbols/blue", false, 1, {0, 60, 0}, {0, 0, 255}, {0, 0, 0}},
+      {"opaque art faded to half", "symbols/blue", false, 1, {}, {0, 0, 128}, {0, 0, 128}, {1, 1, 1, 0.5f}},
+      {"opaque art tinted", "symbols/blue", false, 1, {}, {0, 0, 128}, {0, 0, 128}, {1, 1, 0.5f, 1}},
+      {"art a quarter turned, faded", "symbols/blue", false, 1, {0, 0, 90}, {0, 0, 128}, {0, 0, 0}, {1, 1, 1, 0.5f}},
       {"missing art is magenta", "symbols/none", false, 1, {}, {255, 0, 255}, {255, 0, 255}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Image* image = AddImage({}, {200, 100}, engine::Color::Red(), c.sprite);
-    if (*c.sprite) image->color = engine::Color::White();
+    if (*c.sprite) image->color = c.artTint;
     if (c.grey) image->material = std::make_shared<engine::Material>(engine::Material{"GrayScale"});
     image->fillAmount = c.fill;
     image->transform().SetLocalEulerAngles(c.turn);
