@@ -13,6 +13,18 @@ std::string_view LineTypeName(SlotLineType line) {
   return index < kNames.size() ? kNames[index] : std::string_view{};
 }
 
+std::string_view GameTypeName(SlotGameType mode) {
+  switch (mode) {
+    case SlotGameType::VIP:
+      return "VIP";
+    case SlotGameType::VVIP:
+      return "VVIP";
+    case SlotGameType::NORMAL:
+      break;
+  }
+  return "NORMAL";
+}
+
 int LinePayInBets(SlotGameType mode, int symbol) {
   if (mode == SlotGameType::NORMAL) return symbol == 0 ? 2 : 1;
   // Coupon modes pay richer on the first three symbols and nothing above them.

@@ -41,6 +41,8 @@ inline constexpr std::array<std::array<int, 3>, kLineCount> kLineCells{{
 
 // The member name of a line, as the game logs it ("MID_HORIZONTAL").
 std::string_view LineTypeName(SlotLineType line);
+// The member name of a mode ("NORMAL", "VIP", "VVIP"), as the dump and the tools show it.
+std::string_view GameTypeName(SlotGameType mode);
 
 // The group bonuses, each paid once per spin.
 enum class Bonus { BOTH_CROSSES, TWO_ROWS, THREE_ROWS, TWO_COLUMNS, THREE_COLUMNS, CENTER_CROSS };

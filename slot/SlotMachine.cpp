@@ -66,18 +66,6 @@ constexpr LineEnds kLineEnds[SlotMachine::kLineCount] = {
     {1, {0, 1}, 7, {0, -1}}, {2, {0, 1}, 8, {0, -1}}, {0, {-1, 1}, 8, {1, -1}}, {2, {1, 1}, 6, {-1, -1}},
 };
 
-const char* GameTypeName(SlotMachine::GAME_TYPE type) {
-  switch (type) {
-    case SlotMachine::GAME_TYPE::VIP:
-      return "VIP";
-    case SlotMachine::GAME_TYPE::VVIP:
-      return "VVIP";
-    case SlotMachine::GAME_TYPE::NORMAL:
-      break;
-  }
-  return "NORMAL";
-}
-
 }  // namespace
 
 SlotMachine* SlotMachine::Instance() { return instance.get(); }
@@ -319,7 +307,7 @@ void SlotMachine::TestSpawnCoin(int num) { SpawnFloatingCoin(num, engine::Vec3{}
 
 void SlotMachine::InspectorFields(nlohmann::json& out) const {
   Component::InspectorFields(out);
-  out["gameType"] = GameTypeName(gameType);
+  out["gameType"] = LineEvaluation::GameTypeName(gameType);
   out["betting"] = betting;
   out["score"] = score;
   out["bAuto"] = bAuto;

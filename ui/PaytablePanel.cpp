@@ -6,6 +6,7 @@
 #include "engine/scene/inspector.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "slot/LineEvaluation.h"
 #include "slot/SlotMachine.h"
 #include "slot/SlotMathematics.h"
 #include "ui/PaytableTexts.h"
@@ -27,18 +28,6 @@ const std::vector<std::string>& SpritesOf(const SlotMachine& machine, SlotGameTy
 
 void SetText(engine::Label* label, const std::string& text) {
   if (label) label->text = text;
-}
-
-const char* ModeName(SlotGameType mode) {
-  switch (mode) {
-    case SlotGameType::VIP:
-      return "VIP";
-    case SlotGameType::VVIP:
-      return "VVIP";
-    case SlotGameType::NORMAL:
-      break;
-  }
-  return "NORMAL";
 }
 
 }  // namespace
@@ -103,7 +92,7 @@ void PaytablePanel::RemapReferences(const engine::CloneMap& map) {
 
 void PaytablePanel::InspectorFields(nlohmann::json& out) const {
   Component::InspectorFields(out);
-  out["shownMode"] = ModeName(shownMode);
+  out["shownMode"] = LineEvaluation::GameTypeName(shownMode);
   out["titleLabel"] = engine::RefPath(titleLabel);
   out["returnLabel"] = engine::RefPath(returnLabel);
   out["hitLabel"] = engine::RefPath(hitLabel);

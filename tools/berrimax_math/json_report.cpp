@@ -75,7 +75,7 @@ json SimulationJson(const SlotMathematics::SpinEstimates& s, const SlotMathemati
 }
 
 json ModeJson(const ModeReport& m) {
-  json out = {{"mode", ModeName(m.mode)},
+  json out = {{"mode", LineEvaluation::GameTypeName(m.mode)},
               {"symbols", m.figures.symbols},
               {"stakeUnit", m.mode == SlotGameType::NORMAL ? "coin" : "coupon"},
               {"stakeUnitInCoins", SlotMathematics::StakeUnitInCoins(m.mode)},

@@ -4,18 +4,6 @@
 
 #include "slot/SpinEnumeration.h"
 
-std::string_view ModeName(SlotGameType mode) {
-  switch (mode) {
-    case SlotGameType::VIP:
-      return "VIP";
-    case SlotGameType::VVIP:
-      return "VVIP";
-    case SlotGameType::NORMAL:
-      break;
-  }
-  return "NORMAL";
-}
-
 namespace {
 
 struct BonusNames {

@@ -37,7 +37,6 @@ struct MathReport {
 inline constexpr std::array<SlotGameType, 3> kModes{SlotGameType::NORMAL, SlotGameType::VIP, SlotGameType::VVIP};
 inline constexpr std::array<int, 6> kLadderStakes{8, 16, 32, 64, 128, 256};  // the normal bets
 
-std::string_view ModeName(SlotGameType mode);
 std::string_view BonusKey(LineEvaluation::Bonus bonus);    // "BOTH_CROSSES"
 std::string_view BonusLabel(LineEvaluation::Bonus bonus);  // "both diagonals"
 

@@ -46,7 +46,8 @@ void Row(std::ostream& out, const std::string& label, double exact, const SlotMa
 void PrintMode(const ModeReport& m, std::ostream& out) {
   const auto& f = m.figures;
   const std::string unit = m.mode == SlotGameType::NORMAL ? "coin" : "coupon";
-  out << Format("%s mode: %d symbols, %llu equally likely boards", std::string(ModeName(m.mode)).c_str(), f.symbols,
+  out << Format("%s mode: %d symbols, %llu equally likely boards",
+                std::string(LineEvaluation::GameTypeName(m.mode)).c_str(), f.symbols,
                 static_cast<unsigned long long>(m.counts.boards));
   if (m.mode != SlotGameType::NORMAL)
     out << Format("; a coupon staked bets %d coins", SlotMathematics::StakeUnitInCoins(m.mode));
