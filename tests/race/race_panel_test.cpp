@@ -18,7 +18,7 @@
 #include "platform/analytics/fake_analytics.h"
 #include "race/RacePanel.h"
 #include "slot/SlotMachine.h"
-#include "support/game_test.h"
+#include "support/game_scene_test.h"
 #include "ui/MainPanel.h"
 
 namespace {
@@ -29,26 +29,15 @@ constexpr double kPresent = 1.0 + kMargin;  // a card comes forward
 constexpr double kReveal = 0.3 + kMargin;   // a card turns over
 constexpr int kHighestFace = 8;             // nine faces by default
 
-class RacePanelTest : public GameTest {
+class RacePanelTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    SlotMachine::bAuto = false;
-    MainPanel::bClickHod = false;
-    ga->SetService(analytics);
-    ga->passDependency = true;
-    ga->bSendStartSessionLog = true;
+    GameSceneTest::SetUp();
     sound = MakeSoundManager();
     scene = BuildGameScene(engine);
     race = scene.racePanel;
     machine = scene.slotMachine;
     Step();  // Start
-  }
-  void TearDown() override {
-    ga->SetService(nullptr);
-    ga->passDependency = false;
-    SlotMachine::bAuto = false;
-    MainPanel::bClickHod = false;
   }
 
   // Opens a race on a win of `pot` at the coin bet `bet`, as the RACE button does, with the
@@ -93,8 +82,6 @@ class RacePanelTest : public GameTest {
   engine::Image* CardInPlay() const { return race->closeCards[race->currentIndex]; }
 
   GameProperty* property = GameProperty::Instance();
-  Vantrel::GACenter* ga = Vantrel::GACenter::Instance();
-  std::shared_ptr<platform::FakeAnalytics> analytics = std::make_shared<platform::FakeAnalytics>();
   SoundManager* sound = nullptr;
   GameScene scene;
   RacePanel* race = nullptr;

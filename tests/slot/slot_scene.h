@@ -16,37 +16,24 @@
 #include "platform/analytics/fake_analytics.h"
 #include "slot/SlotMachine.h"
 #include "slot/SlotRoulette.h"
-#include "support/game_test.h"
+#include "support/game_scene_test.h"
 #include "ui/MainPanel.h"
 #include "ui/VipMainPanel.h"
 
-class SlotSceneTest : public GameTest {
+class SlotSceneTest : public GameSceneTest {
  protected:
   using Cells = std::array<int, SlotMachine::kCellCount>;
   static constexpr Cells kNoMatch{0, 1, 0, 1, 0, 1, 1, 0, 1};  // no line of three alike
   static constexpr double kFrame = engine::Clock::kFrameSeconds;
 
   void SetUp() override {
-    GameTest::SetUp();
-    // Process-wide flags that a previous test may have left set.
-    SlotMachine::bAuto = false;
-    MainPanel::bClickHod = false;
-    VipMainPanel::vipBetting = 1;
-    VipMainPanel::vipvipBetting = 1;
-    ga->SetService(analytics);
-    ga->passDependency = true;
-    ga->bSendStartSessionLog = true;
+    GameSceneTest::SetUp();
 
     sound = MakeSoundManager();
     scene = BuildGameScene(engine);
     machine = scene.slotMachine;
     main = scene.mainPanel;
     Step();  // Start: the cells fill themselves, the panel writes the wallet
-  }
-  void TearDown() override {
-    ga->SetService(nullptr);
-    ga->passDependency = false;
-    SlotMachine::bAuto = false;
   }
 
   // Overrides the results the cells drew for the spin under way.
@@ -73,8 +60,6 @@ class SlotSceneTest : public GameTest {
   }
   const std::vector<std::string>& Played() const { return sound->soundAudioSource->history(); }
 
-  Vantrel::GACenter* ga = Vantrel::GACenter::Instance();
-  std::shared_ptr<platform::FakeAnalytics> analytics = std::make_shared<platform::FakeAnalytics>();
   SoundManager* sound = nullptr;
   GameScene scene;
   SlotMachine* machine = nullptr;

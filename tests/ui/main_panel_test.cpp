@@ -17,7 +17,7 @@
 #include "race/RacePanel.h"
 #include "slot/SlotMachine.h"
 #include "slot/SlotRoulette.h"
-#include "support/game_test.h"
+#include "support/game_scene_test.h"
 #include "ui/MainPanel.h"
 #include "ui/VipMainPanel.h"
 
@@ -27,25 +27,14 @@ constexpr double kFrame = engine::Clock::kFrameSeconds;
 constexpr double kMargin = 3 * kFrame;  // a tween begins on the frame after it is made
 constexpr std::array<int, SlotMachine::kCellCount> kAllAlike{0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-class MainPanelTest : public GameTest {
+class MainPanelTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    SlotMachine::bAuto = false;
-    MainPanel::bClickHod = false;
-    ga->SetService(analytics);
-    ga->passDependency = true;
-    ga->bSendStartSessionLog = true;
+    GameSceneTest::SetUp();
     scene = BuildGameScene(engine);
     panel = scene.mainPanel;
     machine = scene.slotMachine;
     Step();  // Start
-  }
-  void TearDown() override {
-    ga->SetService(nullptr);
-    ga->passDependency = false;
-    SlotMachine::bAuto = false;
-    MainPanel::bClickHod = false;
   }
 
   // A win waiting for the player's choice, as the slot machine leaves it.
@@ -68,8 +57,6 @@ class MainPanelTest : public GameTest {
   }
 
   GameProperty* property = GameProperty::Instance();
-  Vantrel::GACenter* ga = Vantrel::GACenter::Instance();
-  std::shared_ptr<platform::FakeAnalytics> analytics = std::make_shared<platform::FakeAnalytics>();
   GameScene scene;
   MainPanel* panel = nullptr;
   SlotMachine* machine = nullptr;

@@ -16,23 +16,19 @@
 #include "platform/analytics/fake_analytics.h"
 #include "platform/review/fake_review.h"
 #include "slot/SlotMachine.h"
-#include "support/game_test.h"
+#include "support/game_scene_test.h"
 #include "ui/AlertView.h"
 #include "ui/BackButtonController.h"
 #include "ui/UIController.h"
 #include "ui/VipMainPanel.h"
 
-class ScreensTest : public GameTest {
+class ScreensTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    ResetStatics();
+    GameSceneTest::SetUp();
     // Every panel of an earlier test took its entry with it when it went.
     ASSERT_TRUE(BackButtonController::Instance()->backStack.empty());
     engine.application().launchLinks = false;
-    ga->SetService(analytics);
-    ga->passDependency = true;
-    ga->bSendStartSessionLog = true;
     InappReviewManager::SetReviewService(review);
     scene = BuildGameScene(engine);
     hub = scene.uiController;
@@ -40,14 +36,7 @@ class ScreensTest : public GameTest {
   }
   void TearDown() override {
     InappReviewManager::SetReviewService(nullptr);
-    ga->SetService(nullptr);
-    ga->passDependency = false;
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    SlotMachine::bAuto = false;
-    VipMainPanel::vipBetting = 1;
-    VipMainPanel::vipvipBetting = 1;
+    GameSceneTest::TearDown();
   }
 
   // --- the player's hands ---
@@ -84,8 +73,6 @@ class ScreensTest : public GameTest {
   }
 
   GameProperty* property = GameProperty::Instance();
-  Vantrel::GACenter* ga = Vantrel::GACenter::Instance();
-  std::shared_ptr<platform::FakeAnalytics> analytics = std::make_shared<platform::FakeAnalytics>();
   std::shared_ptr<platform::FakeReviewService> review = std::make_shared<platform::FakeReviewService>();
   GameScene scene;
   UIController* hub = nullptr;

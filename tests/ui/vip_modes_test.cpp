@@ -85,7 +85,7 @@ TEST_F(VipModesTest, StakeSteps) {
   } modes[] = {{"EnterVIPButton", 3, "vvip"}, {"EnterVVIPButton", 3, "vip"}};
   for (const auto& m : modes) {
     SCOPED_TRACE(m.button);
-    ResetStatics();
+    ResetGameStatics();
     property->SetVipCoupon(m.coupons, false);
     property->SetVVipCoupon(m.coupons, false);
     ASSERT_TRUE(Enter(m.button));
