@@ -24,7 +24,9 @@ void CanvasScaler::Fit() {
   const auto width = static_cast<float>(screen.width);
   const auto height = static_cast<float>(screen.height);
 
-  const Camera* camera = scene.FindObjectOfType<Camera>();
+  // Fitted every frame: look the camera up once, again only after it is gone.
+  if (!camera_) camera_.Reset(scene.FindObjectOfType<Camera>());
+  const Camera* camera = camera_.get();
   const float orthographicSize =
       camera && camera->orthographicSize > 0 ? camera->orthographicSize : kDefaultOrthographicSize;
   const Vec3 cameraPosition = camera ? camera->transform().position() : Vec3{};

@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class Camera;
+
 inline constexpr float kDesignPixelsPerUnit = 100.0f;    // design pixels per world unit
 inline constexpr float kDefaultOrthographicSize = 9.6f;  // used when the scene has no camera
 
@@ -52,6 +54,9 @@ class CanvasScaler : public Component {
   void LateUpdate() override { Fit(); }
 
   void InspectorFields(nlohmann::json& out) const override;
+
+ private:
+  Weak<Camera> camera_;  // the scene's camera, found on the first fit
 };
 
 }  // namespace engine
