@@ -1,6 +1,7 @@
 #include "foundation/GameProperty.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -24,17 +25,39 @@ void MirrorToCloud(VantrelBackEnd::GameDbType column, int total) {
   if (auto* backEnd = VantrelBackEnd::Instance()) backEnd->UpdateGameDB(column, total);
 }
 
+// Letters and digits only, exactly `length` of them.
+bool IsIntegrityKey(const std::string& key, std::size_t length) {
+  return key.size() == length && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+bool AreIntegrityKeys(const std::string& privateKey, const std::vector<std::string>& saltKeys) {
+  return IsIntegrityKey(privateKey, EncryptedPrefs::kPrivateKeyLength) &&
+         saltKeys.size() == EncryptedPrefs::kSaltKeyCount &&
+         std::all_of(saltKeys.begin(), saltKeys.end(),
+                     [](const std::string& salt) { return IsIntegrityKey(salt, EncryptedPrefs::kSaltKeyLength); });
+}
+
 }  // namespace
 
+// The keys come from the settings the game ships with: a player's settings file cannot set
+// them (GameSettings leaves them out). Keys of another shape mean a broken installation: none
+// is installed then, so that nothing verifies rather than checks being made with wrong keys.
 void GameProperty::Initialize() {
   Singleton::Initialize();
   engine::Engine& engine = engine::Current();
   auto privateKey = engine.settings().Get<std::string>("prefs.privateKey", "");
   auto saltKeys = engine.settings().Get<std::vector<std::string>>("prefs.saltKeys", {});
-  if (privateKey.empty() || saltKeys.empty())
+  if (privateKey.empty() || saltKeys.empty()) {
     engine.log().Error(
         "The settings lack the preference integrity keys (prefs.privateKey, prefs.saltKeys): "
         "stored values will read as their defaults");
+  } else if (!AreIntegrityKeys(privateKey, saltKeys)) {
+    engine.log().Error(
+        "The preference integrity keys in the settings are not one private key of 20 letters or digits and five "
+        "salt keys of 8 (prefs.privateKey, prefs.saltKeys): stored values will read as their defaults");
+    privateKey.clear();
+    saltKeys.clear();
+  }
   EncryptedPrefs::privateKey = std::move(privateKey);
   EncryptedPrefs::keys = std::move(saltKeys);
 }

@@ -294,4 +294,41 @@ TEST(GamePropertyKeys, MissingKeysAreLoggedAndValuesReadDefault) {
   EXPECT_EQ(e.prefs().GetInt("coin"), 5);  // the value itself is written
 }
 
+// The store's integrity keys are 20 and five times 8 letters or digits; anything else is a
+// broken installation, said in one line, and no value verifies (as without keys).
+TEST(GamePropertyKeys, KeysOfTheWrongCountOrLengthAreRefused) {
+  const char* const good = "qYlRoip6QLsZHRDZ1HC6";
+  const std::vector<std::string> salts = {"j3epFQZp", "dk45R2PX", "V4mJuqLf", "UGQQCGYz", "dSlFTckA"};
+  const struct {
+    const char* what;
+    std::string privateKey;
+    std::vector<std::string> saltKeys;
+  } cases[] = {
+      {"a short private key", "short", salts},
+      {"a private key with a space", "qYlRoip6QLsZHRDZ1H 6", salts},
+      {"four salt keys", good, {salts.begin(), salts.end() - 1}},
+      {"a long salt key", good, {"j3epFQZpX", "dk45R2PX", "V4mJuqLf", "UGQQCGYz", "dSlFTckA"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine e;
+    e.log().StartCapture();
+    e.settings().Set("prefs.privateKey", c.privateKey);
+    e.settings().Set("prefs.saltKeys", c.saltKeys);
+    GameProperty* gp = GameProperty::Instance();
+    gp->Initialize();
+    EXPECT_TRUE(e.log().ContainsText("integrity keys")) << c.what;
+    gp->SetCoin(5, false);
+    EXPECT_EQ(gp->GetCoin(), 1000);
+  }
+  engine::Engine e;
+  e.log().StartCapture();
+  e.settings().Set("prefs.privateKey", good);
+  e.settings().Set("prefs.saltKeys", salts);
+  GameProperty::Instance()->Initialize();
+  EXPECT_TRUE(e.log().Captured().empty());
+  GameProperty::Instance()->SetCoin(5, false);
+  EXPECT_EQ(GameProperty::Instance()->GetCoin(), 5);
+}
+
 }  // namespace
