@@ -21,6 +21,18 @@ int SaturatingAdd(int a, int b) {
   return static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
 }
 
+// The checks of the store can be forged (its keys ship with the game), so a read value is kept
+// within what the game itself writes before it reaches any arithmetic.
+int Counter(const std::string& key) { return std::max(0, EncryptedPrefs::GetInt(key, 0)); }
+
+// The bet on the ladder 8, 16, 32... up to `maxBet`: the largest step at or below `stored`.
+int OnTheLadder(int stored, int maxBet) {
+  constexpr int kMinBet = 8;
+  int bet = kMinBet;
+  while (bet <= maxBet / 2 && bet <= stored / 2) bet *= 2;
+  return bet;
+}
+
 void MirrorToCloud(VantrelBackEnd::GameDbType column, int total) {
   if (auto* backEnd = VantrelBackEnd::Instance()) backEnd->UpdateGameDB(column, total);
 }
@@ -115,7 +127,7 @@ void GameProperty::AddVVipCoupon(int val, bool bCount) {
 
 // --- bets and settings ---
 
-int GameProperty::GetBetting() const { return EncryptedPrefs::GetInt(BETTING, 8); }
+int GameProperty::GetBetting() const { return OnTheLadder(EncryptedPrefs::GetInt(BETTING, 8), GetMaxBetting()); }
 void GameProperty::SetBetting(int val) { EncryptedPrefs::SetInt(BETTING, val); }
 int GameProperty::GetVipBetting() const { return EncryptedPrefs::GetInt(VIP_BETTING, 1); }
 void GameProperty::SetVipBetting(int val) { EncryptedPrefs::SetInt(VIP_BETTING, val); }
@@ -128,24 +140,24 @@ void GameProperty::SetSoundOn(bool val) { EncryptedPrefs::SetBool(SOUND_ON, val)
 
 // --- counters (saturating too, so that no count can overflow) ---
 
-int GameProperty::GetSessionCount() const { return EncryptedPrefs::GetInt(SESSION_COUNT, 0); }
+int GameProperty::GetSessionCount() const { return Counter(SESSION_COUNT); }
 void GameProperty::AddSessionCount() { EncryptedPrefs::SetInt(SESSION_COUNT, SaturatingAdd(GetSessionCount(), 1)); }
-int GameProperty::GetSpinCount() const { return EncryptedPrefs::GetInt(SPIN_COUNT, 0); }
+int GameProperty::GetSpinCount() const { return Counter(SPIN_COUNT); }
 void GameProperty::AddSpinCount() { EncryptedPrefs::SetInt(SPIN_COUNT, SaturatingAdd(GetSpinCount(), 1)); }
-int GameProperty::GetRaceWinCount() const { return EncryptedPrefs::GetInt(RACE_WIN_COUNT, 0); }
+int GameProperty::GetRaceWinCount() const { return Counter(RACE_WIN_COUNT); }
 void GameProperty::AddRaceWinCount() { EncryptedPrefs::SetInt(RACE_WIN_COUNT, SaturatingAdd(GetRaceWinCount(), 1)); }
-int GameProperty::GetReviewCheckSpinCount() const { return EncryptedPrefs::GetInt(REVIEW_CHECK_SPIN_COUNT, 0); }
+int GameProperty::GetReviewCheckSpinCount() const { return Counter(REVIEW_CHECK_SPIN_COUNT); }
 void GameProperty::SetReviewCheckSpinCount(int val) { EncryptedPrefs::SetInt(REVIEW_CHECK_SPIN_COUNT, val); }
 
 // --- daily free charges ---
 
-int GameProperty::GetAdsCoinCount() const { return EncryptedPrefs::GetInt(ADS_COIN_COUNT, 0); }
+int GameProperty::GetAdsCoinCount() const { return Counter(ADS_COIN_COUNT); }
 void GameProperty::SetAdsCoinCount(int val) { EncryptedPrefs::SetInt(ADS_COIN_COUNT, val); }
-int GameProperty::GetAdsVipCount() const { return EncryptedPrefs::GetInt(ADS_VIP_COUNT, 0); }
+int GameProperty::GetAdsVipCount() const { return Counter(ADS_VIP_COUNT); }
 void GameProperty::SetAdsVipCount(int val) { EncryptedPrefs::SetInt(ADS_VIP_COUNT, val); }
-int GameProperty::GetAdsVVipCount() const { return EncryptedPrefs::GetInt(ADS_VVIP_COUNT, 0); }
+int GameProperty::GetAdsVVipCount() const { return Counter(ADS_VVIP_COUNT); }
 void GameProperty::SetAdsVVipCount(int val) { EncryptedPrefs::SetInt(ADS_VVIP_COUNT, val); }
-int GameProperty::GetAdsTimestamp() const { return EncryptedPrefs::GetInt(ADS_TIMESTAMP, 0); }
+int GameProperty::GetAdsTimestamp() const { return Counter(ADS_TIMESTAMP); }
 void GameProperty::SetAdsTimestamp(int val) { EncryptedPrefs::SetInt(ADS_TIMESTAMP, val); }
 
 void GameProperty::ResetAdsProperty() {

@@ -59,6 +59,8 @@ class GameProperty : public Vantrel::Singleton<GameProperty> {
   void AddVVipCoupon(int val, bool bCount);
 
   // --- bets and settings ---
+  // The stored bet on the ladder 8, 16, 32... up to GetMaxBetting: the largest step at or
+  // below it (a forged -8 reads 8). The counters below read as 0 when stored below 0.
   int GetBetting() const;
   void SetBetting(int val);
   int GetVipBetting() const;

@@ -277,6 +277,45 @@ TEST_F(GamePropertyTest, ResetAdsPropertyStampsServerBasedNow) {
   EXPECT_EQ(gp->GetAdsTimestamp(), 1700000002);
 }
 
+// The store's checks can be forged (the keys ship with the game), so what is read is kept
+// within what the game could have written: the bet on the ladder from 8 to the maximum bet,
+// the counters at 0 or more.
+TEST_F(GamePropertyTest, ForgedValuesReadWithinWhatTheGameWrites) {
+  const struct {
+    int stored, bestScore, bet;
+  } bets[] = {
+      {-8, -1, 8},      {INT_MIN, -1, 8},      {0, -1, 8},       {9, -1, 8},
+      {24, -1, 16},     {128, -1, 128},        {256, -1, 128},   {INT_MAX, -1, 128},
+      {256, 1024, 256}, {INT_MAX, 4096, 1024}, {512, 2047, 256},
+  };
+  for (const auto& c : bets) {
+    SCOPED_TRACE(std::to_string(c.stored) + " with a best score of " + std::to_string(c.bestScore));
+    VantrelBackEnd::bestScore = c.bestScore;
+    EncryptedPrefs::SetInt(GameProperty::BETTING, c.stored);
+    EXPECT_EQ(gp->GetBetting(), c.bet);
+  }
+  const struct {
+    const std::string* key;
+    int (GameProperty::*get)() const;
+  } counters[] = {
+      {&GameProperty::SESSION_COUNT, &GameProperty::GetSessionCount},
+      {&GameProperty::SPIN_COUNT, &GameProperty::GetSpinCount},
+      {&GameProperty::RACE_WIN_COUNT, &GameProperty::GetRaceWinCount},
+      {&GameProperty::REVIEW_CHECK_SPIN_COUNT, &GameProperty::GetReviewCheckSpinCount},
+      {&GameProperty::ADS_COIN_COUNT, &GameProperty::GetAdsCoinCount},
+      {&GameProperty::ADS_VIP_COUNT, &GameProperty::GetAdsVipCount},
+      {&GameProperty::ADS_VVIP_COUNT, &GameProperty::GetAdsVVipCount},
+      {&GameProperty::ADS_TIMESTAMP, &GameProperty::GetAdsTimestamp},
+  };
+  for (const auto& c : counters) {
+    SCOPED_TRACE(*c.key);
+    EncryptedPrefs::SetInt(*c.key, INT_MIN);
+    EXPECT_EQ((gp->*c.get)(), 0);
+    EncryptedPrefs::SetInt(*c.key, 7);
+    EXPECT_EQ((gp->*c.get)(), 7);
+  }
+}
+
 TEST_F(GamePropertyTest, EachTestStartsFromAFreshStore) {
   // Paired with the tests above that wrote coins: the singleton keeps no value of its own.
   EXPECT_EQ(gp->GetCoin(), 1000);
