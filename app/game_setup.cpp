@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/core/private_files.h"
 #include "foundation/GameSettings.h"
 
 namespace app {
@@ -31,10 +32,9 @@ bool OpenPreferences(engine::Engine& engine, const CommandLine& options, const G
     *error = "no place for the game's data (HOME is not set); give one with --data-dir DIR";
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(*dir, ec);
-  if (ec || !std::filesystem::is_directory(*dir, ec)) {
-    *error = "data directory " + dir->string() + " cannot be used: " + (ec ? ec.message() : "not a directory");
+  // The player's own: every folder made for it is 0700.
+  if (std::string failure = engine::MakePrivateDirectories(*dir); !failure.empty()) {
+    *error = "data directory " + dir->string() + " cannot be used: " + failure;
     return false;
   }
   engine.prefs().Open(*dir / "prefs.json", engine.log());

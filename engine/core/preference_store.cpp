@@ -18,6 +18,7 @@
 
 #include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 #include "engine/core/regular_file.h"
 
 namespace engine {
@@ -126,19 +127,6 @@ bool WriteAll(int fd, const std::string& text) {
     done += static_cast<std::size_t>(n);
   }
   return true;
-}
-
-// Creates each missing directory of `dir` as 0700 (the data directory is private).
-// "" or the failure, as for the functions below.
-std::string MakeDirectories(const fs::path& dir) {
-  std::error_code ec;
-  if (dir.empty() || fs::is_directory(dir, ec)) return "";
-  fs::path partial;
-  for (const fs::path& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return Failed("cannot create the directory", partial);
-  }
-  return "";
 }
 
 // Writes `text` to a new file `temp` (0600 whatever the umask) and fsyncs it. write(2) keeps
@@ -326,7 +314,7 @@ std::string PreferenceStore::Serialize() const {
 bool PreferenceStore::WriteFile() {
   const fs::path dir = file_.parent_path();
   const fs::path temp = fs::path(file_) += ".tmp";
-  std::string failure = MakeDirectories(dir);
+  std::string failure = MakePrivateDirectories(dir);
   if (failure.empty()) failure = WriteTemp(temp, Serialize());
   if (failure.empty() && ::rename(temp.c_str(), file_.c_str()) != 0) {
     failure = Failed("cannot rename", temp);

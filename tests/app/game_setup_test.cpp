@@ -144,6 +144,22 @@ TEST_F(GameSetup, PreferencesLiveInTheDataDirectory) {
   EXPECT_NE(error.find("cannot be used"), std::string::npos) << error;
 }
 
+// The data directory holds the player's wallet: every folder the game makes for it is 0700,
+// whatever the umask, and the preference file in it 0600.
+TEST_F(GameSetup, TheDataDirectoryIsMadeOwnerOnly) {
+  const mode_t oldMask = ::umask(022);
+  app::CommandLine options;
+  options.dataDir = root / "made" / "data";
+  std::string error;
+  const bool ok = app::SetUpEngine(engine, options, folders, &error);
+  ::umask(oldMask);
+  ASSERT_TRUE(ok) << error;
+  for (const fs::path& made : {root / "made", root / "made" / "data"}) {
+    SCOPED_TRACE(made.string());
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+  }
+}
+
 TEST_F(GameSetup, HeadlessRunsRepeatAndOpenNoLinks) {
   app::CommandLine options;
   options.headless = true;
