@@ -73,6 +73,9 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options, SceneBuilder
     if (!screenshot(*options.screenshot, &error)) return Fail(error);
   }
   engine.Quit();
+  // The store has logged the full failure; the run must not pass for a success.
+  if (const std::string& failure = engine.prefs().saveFailure(); !failure.empty())
+    return Fail("could not save your progress: " + failure + " (" + engine.prefs().file().string() + ")", kSaveFailed);
   return 0;
 }
 
