@@ -47,6 +47,13 @@ rm "$user"
 run 2 --headless --scene title --data-dir "$work/d" --settings /dev/null
 holds "$work/err" "settings file /dev/null is a character device, not a regular file"
 
+# --- a script that is no file: refused in one line (a pipe, as from <(...), is still read) ---
+run 2 --headless --scene title --data-dir "$work/d" --script "$work"
+holds "$work/err" "script $work is a directory, not a regular file"
+run 2 --headless --scene title --data-dir "$work/d" --script /dev/zero
+holds "$work/err" "script /dev/zero is a character device, not a regular file"
+run 0 --headless --scene title --data-dir "$work/d" --script <(echo "expect Title text Berrimax")
+
 # --- prefs.json is a link to /dev/zero: moved aside, the game starts afresh ---
 mkdir -p "$work/z"
 ln -s /dev/zero "$work/z/prefs.json"
