@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 #include "frontend/script/script_runner.h"
 #if BERRIMAX_HAS_SDL
@@ -50,7 +51,8 @@ bool ReadScript(const std::string& file, std::string* text, std::string* error) 
 }
 
 int Fail(const std::string& message, int code = frontend::kScriptError) {
-  std::cerr << "berrimax: " << message << "\n";
+  // The message may quote a path or a script line: no control character reaches the terminal.
+  std::cerr << "berrimax: " << engine::EscapeControlCharacters(message) << "\n";
   return code;
 }
 

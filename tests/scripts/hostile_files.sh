@@ -54,6 +54,12 @@ run 2 --headless --scene title --data-dir "$work/d" --script /dev/zero
 holds "$work/err" "script /dev/zero is a character device, not a regular file"
 run 0 --headless --scene title --data-dir "$work/d" --script <(echo "expect Title text Berrimax")
 
+# --- a script line quoted in an error shows its control characters escaped ---
+printf 'fl\033[2Jy\n' >"$work/escape.txt"
+run 2 --headless --scene title --data-dir "$work/d" --script "$work/escape.txt"
+holds "$work/err" "unknown command 'fl\\x1b[2Jy'"
+if grep -q $'\033' "$work/err"; then fail "a raw escape reached the terminal"; fi
+
 # --- prefs.json is a link to /dev/zero: moved aside, the game starts afresh ---
 mkdir -p "$work/z"
 ln -s /dev/zero "$work/z/prefs.json"
