@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <regex>
 
 namespace platform::backend {
 
@@ -17,6 +18,12 @@ bool Unreserved(unsigned char c) {
 std::chrono::microseconds Timeout(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) seconds = HttpTransport::kDefaultTimeoutSeconds;
   return std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+}
+
+// "http://host:port" or "https://host", nothing more: the routes are the service's own.
+bool IsBaseUrl(const std::string& url) {
+  static const std::regex form(R"(^https?://[A-Za-z0-9.\-]+(:[0-9]{1,5})?/?$)");
+  return std::regex_match(url, form);
 }
 
 }  // namespace
@@ -60,13 +67,14 @@ HttpTransport::HttpTransport(std::string baseUrl, double timeoutSeconds)
     : baseUrl_(std::move(baseUrl)), timeoutSeconds_(timeoutSeconds) {}
 
 std::string HttpTransport::Open() {
-  httplib::Client probe(baseUrl_);
-  return probe.is_valid() ? "" : "the back-end address \"" + baseUrl_ + "\" is not a valid http(s) URL";
+  if (IsBaseUrl(baseUrl_) && httplib::Client(baseUrl_).is_valid()) return "";
+  return "the back-end address \"" + baseUrl_ + "\" is not of the form http://host:port";
 }
 
 TransportReply HttpTransport::Send(const ::backend::Request& request) {
+  if (!IsBaseUrl(baseUrl_)) return {0, "", "the back-end address is not of the form http://host:port"};
   httplib::Client client(baseUrl_);
-  if (!client.is_valid()) return {0, "", "the back-end address is not a valid http(s) URL"};
+  if (!client.is_valid()) return {0, "", "the back-end address is not of the form http://host:port"};
   const auto timeout = Timeout(timeoutSeconds_);
   client.set_connection_timeout(timeout);
   client.set_read_timeout(timeout);
