@@ -1,23 +1,10 @@
 #include "service_under_test.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
-#include <vector>
 
 #include "platform/backend/embedded_transport.h"
 #include "platform/backend/http_transport.h"
-
-extern char** environ;
+#include "support/server_process.h"
 
 namespace {
 
@@ -39,19 +26,6 @@ class SharedTransport : public Transport {
  private:
   std::shared_ptr<EmbeddedTransport> shared_;
 };
-
-// A loopback port nobody listens on just now.
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 nlohmann::json FaultsJson(const backend::FaultSettings& faults) {
   return {{"maintenance", faults.maintenance},
@@ -91,66 +65,17 @@ std::unique_ptr<Transport> EmbeddedServiceUnderTest::NewTransport() {
 
 // ---- server ----
 
-ServerUnderTest::~ServerUnderTest() { Stop(); }
-
-std::string ServerUnderTest::Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+ServerUnderTest::ServerUnderTest() = default;
+ServerUnderTest::~ServerUnderTest() = default;  // stops it
 
 std::string ServerUnderTest::Start(const backend::FaultSettings& faults) {
-  const std::filesystem::path program = std::filesystem::path(BERRIMAX_BINARY_DIR) / "berrimax-server";
-  if (!std::filesystem::exists(program)) return "no server program at " + program.string();
-
-  // The shipped config, its key files made absolute, with the faults of the test.
-  std::ifstream shipped(kResources / "server-config.json");
-  nlohmann::json config = nlohmann::json::parse(shipped, nullptr, false);
-  if (config.is_discarded()) return "cannot read the shipped server-config.json";
-  for (const char* section : {"signin", "receipts"})
-    if (config.contains(section) && config[section].contains("publicKeyFile"))
-      config[section]["publicKeyFile"] =
-          (kResources / config[section]["publicKeyFile"].get<std::string>()).lexically_normal().string();
-  config["faults"] = FaultsJson(faults);
-  const auto configFile = dir_.path() / "server-config.json";
-  std::ofstream(configFile) << config.dump(2);
-
-  port_ = FreePort();
-  const std::string listen = "127.0.0.1:" + std::to_string(port_);
-  const std::string db = (dir_.path() / "server.db").string();
-  const std::string configPath = configFile.string();
-  std::vector<std::string> args = {program.string(), "--listen", listen, "--db", db, "--config", configPath};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    pid_ = -1;
-    return "cannot start " + program.string();
-  }
-
-  // Ready once it answers the time; bounded, as every loop of a test.
-  HttpTransport probe(Url(), 0.5);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (probe.Send({"GET", "/v1/time", {}, "", "", ""}).status == 200) return "";
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return "the server exited at start";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return "the server did not answer within 5 seconds";
+  test_support::ServerProcess::Options options;
+  options.configPatch = {{"faults", FaultsJson(faults)}};
+  server_.reset();  // one at a time: a test that changes the faults starts a new one
+  server_ = std::make_unique<test_support::ServerProcess>(options);
+  return server_->Running() ? "" : "berrimax-server did not start: " + server_->Output();
 }
 
-void ServerUnderTest::Stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ::kill(pid_, SIGKILL);
-  ::waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+std::unique_ptr<Transport> ServerUnderTest::NewTransport() {
+  return std::make_unique<HttpTransport>(server_->Url(), 5.0);
 }
-
-std::unique_ptr<Transport> ServerUnderTest::NewTransport() { return std::make_unique<HttpTransport>(Url(), 5.0); }

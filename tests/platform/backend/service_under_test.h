@@ -3,8 +3,6 @@
 // service in this process, or a berrimax-server process of its own on a free loopback port
 // with a database in a scratch folder, stopped at the end. Each test gets a fresh one.
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +13,9 @@
 
 namespace platform::backend {
 class EmbeddedTransport;
+}
+namespace test_support {
+class ServerProcess;
 }
 
 class ServiceUnderTest {
@@ -45,15 +46,11 @@ class EmbeddedServiceUnderTest : public ServiceUnderTest {
 
 class ServerUnderTest : public ServiceUnderTest {
  public:
+  ServerUnderTest();
   ~ServerUnderTest() override;
   std::string Start(const backend::FaultSettings& faults) override;
   std::unique_ptr<platform::backend::Transport> NewTransport() override;
-  std::string Url() const;
 
  private:
-  void Stop();
-
-  ScratchDir dir_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  std::unique_ptr<test_support::ServerProcess> server_;
 };
