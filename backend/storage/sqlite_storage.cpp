@@ -45,7 +45,7 @@ Account ReadAccount(const Statement& row) {
 // Connections for readers: made on demand up to a bound, lent out one at a time.
 class ReaderPool {
  public:
-  static constexpr size_t kMaxConnections = 8;
+  static constexpr size_t kMaxConnections = 16;
 
   explicit ReaderPool(std::string path) : path_(std::move(path)) {}
 
@@ -344,7 +344,8 @@ class SqliteStorage : public Storage {
 
   // --- bulk ---
 
-  Status SeedAccounts(const std::string& rankId, const std::vector<SeedAccount>& accounts, Time now) override {
+  Status SeedAccounts(const std::string& rankId, size_t count, const std::function<SeedAccount(size_t)>& make,
+                      Time now) override {
     return Write([&](Connection& db) -> Status {
       BACKEND_PREPARE(account, db,
                       "INSERT INTO accounts (in_date, nickname, nickname_folded, created_at) VALUES (?, ?, ?, ?)");
@@ -355,7 +356,8 @@ class SqliteStorage : public Storage {
       BACKEND_PREPARE(rank, db,
                       "INSERT INTO rank_scores (rank_id, owner_in_date, score, reached_at, reached_order) "
                       "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores))");
-      for (const SeedAccount& seed : accounts) {
+      for (size_t i = 0; i < count; ++i) {
+        const SeedAccount seed = make(i);
         BACKEND_TRY(account.Bind(1, seed.inDate)
                         .Bind(2, seed.nickname)
                         .Bind(3, seed.nicknameFolded)
@@ -371,7 +373,7 @@ class SqliteStorage : public Storage {
         // Each statement is reused at once: clear it for the next account.
         for (Statement* statement : {&account, &row, &column, &rank}) statement->Reset();
       }
-      return CountRanked(db, rankId, static_cast<long long>(accounts.size()));
+      return CountRanked(db, rankId, static_cast<long long>(count));
     });
   }
 
@@ -433,8 +435,8 @@ class SqliteStorage : public Storage {
   }
 
   // The account that findSql finds by key, or fresh made by insertSql (in-date, key, time).
-  Result<Account> FindOrCreate(const char* findSql, const char* insertSql, const std::string& key,
-                               const Account& fresh, Time now) {
+  Result<Account> FindOrCreate(const char* findSql, const char* insertSql, const std::string& key, const Account& fresh,
+                               Time now) {
     return Write([&](Connection& db) -> Result<Account> {
       BACKEND_PREPARE(find, db, findSql);
       find.Bind(1, key);
