@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -34,12 +35,24 @@ bool IntrinsicSize(RsvgHandle* handle, double* width, double* height) {
   return true;
 }
 
-// Cairo keeps premultiplied alpha; SDL blends straight alpha.
+// Cairo keeps premultiplied alpha; SDL blends straight alpha. Each channel c under alpha a
+// becomes round(c * 255 / a), looked up in a table made once at compile time instead of a
+// division per pixel and channel.
+using StraightTable = std::array<std::array<Uint8, 256>, 256>;  // [alpha][premultiplied channel]
+
+constexpr StraightTable MakeStraightTable() {
+  StraightTable table{};
+  for (Uint32 a = 1; a < 256; ++a)
+    for (Uint32 c = 0; c < 256; ++c) table[a][c] = static_cast<Uint8>(std::min<Uint32>(255, (c * 255 + a / 2) / a));
+  return table;
+}
+constexpr StraightTable kStraight = MakeStraightTable();
+
 Uint32 Straighten(Uint32 argb, bool grey) {
   const Uint32 a = argb >> 24;
   if (a == 0) return 0;
-  auto channel = [&](int shift) { return std::min<Uint32>(255, (((argb >> shift) & 0xFF) * 255 + a / 2) / a); };
-  Uint32 r = channel(16), g = channel(8), b = channel(0);
+  const auto& row = kStraight[a];
+  Uint32 r = row[(argb >> 16) & 0xFF], g = row[(argb >> 8) & 0xFF], b = row[argb & 0xFF];
   if (grey) r = g = b = (r * 77 + g * 150 + b * 29) >> 8;
   return (a << 24) | (r << 16) | (g << 8) | b;
 }

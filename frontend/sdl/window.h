@@ -6,9 +6,12 @@
 // into it; what the audio sources play is heard.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
+
+struct SDL_Renderer;
 
 namespace frontend {
 
@@ -16,6 +19,8 @@ struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points
   std::string title = "Berrimax";
   std::filesystem::path artDir;
+  // Called after each frame is presented (tests read the frame back through it).
+  std::function<void(SDL_Renderer*)> onPresented;
 };
 
 // Whether a window can be shown here; false with the reason in one line.
