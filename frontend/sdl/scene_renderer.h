@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/engine.h"
 #include "frontend/sdl/sprite_library.h"
@@ -23,6 +24,8 @@ class SceneRenderer {
 
   // Draws the engine's scene for a screen of engine.screen()'s size; the caller presents.
   void Draw(engine::Engine& engine);
+  // Every texture the renderer holds now, art and text.
+  std::vector<CachedTexture> HeldTextures() const;
 
  private:
   void DrawObject(const engine::GameObject& object, const View& view, double seconds);

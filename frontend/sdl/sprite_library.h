@@ -33,6 +33,7 @@ class SpriteLibrary {
   // The art rasterised for `width` x `height` pixels (grey when asked); null when missing.
   const CachedTexture* Get(const std::string& name, float width, float height, bool grey);
   void EndFrame();
+  const TextureCache& textures() const { return textures_; }
 
   std::filesystem::path FileOf(const std::string& name) const { return artDir_ / (name + ".svg"); }
 
