@@ -30,7 +30,7 @@ class WindowLoop {
       : engine_(engine),
         window_(window),
         renderer_(renderer),
-        scene_(renderer, options.artDir, engine.log()),
+        scene_(renderer, options.artDir, engine.log(), options.rasterCacheDir),
         onPresented_(options.onPresented) {}
 
   void Run();
@@ -175,6 +175,7 @@ void WindowLoop::Present() {
   shown_ = signature;
   exposed_ = false;
   if (onPresented_) onPresented_(renderer_);
+  scene_.WriteCache();
 }
 
 // Sleeps until the next step is due or an event comes in.

@@ -19,6 +19,7 @@ struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points
   std::string title = "Berrimax";
   std::filesystem::path artDir;
+  std::filesystem::path rasterCacheDir;  // empty: art is rasterised afresh every run
   // Called after each frame is presented (tests read the frame back through it).
   std::function<void(SDL_Renderer*)> onPresented;
 };
