@@ -53,7 +53,7 @@ bool SpriteLibrary::Aspect(const std::string& name, float* aspect) {
   if (!source.aspect) {
     RsvgHandle* handle = Handle(name);
     if (!handle) return false;
-    source.aspect = SvgRasteriser::Aspect(handle);
+    source.aspect = rasteriser_.Aspect(handle);
     disk_.KeepAspect(source.hash, *source.aspect);
   }
   *aspect = *source.aspect;

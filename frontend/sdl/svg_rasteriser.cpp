@@ -2,26 +2,45 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 
+#include "frontend/sdl/shared_library.h"
+
 namespace frontend {
 
-namespace {
+// librsvg's functions and the cairo and GLib ones that come with it, looked up by name: the
+// headers give their types, the game does not link to them.
+struct SvgRasteriser::Library {
+  SharedLibrary file{BERRIMAX_RSVG_LIBRARY, "librsvg-2.so.2"};
+  decltype(rsvg_handle_new_from_file)* newFromFile = nullptr;
+  decltype(rsvg_handle_get_intrinsic_size_in_pixels)* sizeInPixels = nullptr;
+  decltype(rsvg_handle_get_intrinsic_dimensions)* dimensions = nullptr;
+  decltype(rsvg_handle_render_document)* renderDocument = nullptr;
+  decltype(g_object_unref)* unref = nullptr;
+  decltype(g_error_free)* freeError = nullptr;
+  decltype(cairo_image_surface_create)* createSurface = nullptr;
+  decltype(cairo_create)* create = nullptr;
+  decltype(cairo_scale)* scale = nullptr;
+  decltype(cairo_destroy)* destroy = nullptr;
+  decltype(cairo_surface_flush)* flush = nullptr;
+  decltype(cairo_image_surface_get_data)* data = nullptr;
+  decltype(cairo_image_surface_get_stride)* stride = nullptr;
+  decltype(cairo_surface_destroy)* destroySurface = nullptr;
+  bool ready =
+      file.Find("rsvg_handle_new_from_file", &newFromFile) &&
+      file.Find("rsvg_handle_get_intrinsic_size_in_pixels", &sizeInPixels) &&
+      file.Find("rsvg_handle_get_intrinsic_dimensions", &dimensions) &&
+      file.Find("rsvg_handle_render_document", &renderDocument) && file.Find("g_object_unref", &unref) &&
+      file.Find("g_error_free", &freeError) && file.Find("cairo_image_surface_create", &createSurface) &&
+      file.Find("cairo_create", &create) && file.Find("cairo_scale", &scale) && file.Find("cairo_destroy", &destroy) &&
+      file.Find("cairo_surface_flush", &flush) && file.Find("cairo_image_surface_get_data", &data) &&
+      file.Find("cairo_image_surface_get_stride", &stride) && file.Find("cairo_surface_destroy", &destroySurface);
+};
 
-// The art's own size in pixels; false when it only has a view box without a size.
-bool IntrinsicSize(RsvgHandle* handle, double* width, double* height) {
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, width, height) && *width > 0 && *height > 0) return true;
-  gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
-  RsvgLength w, h;
-  RsvgRectangle box;
-  rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
-  if (!hasViewBox || box.width <= 0 || box.height <= 0) return false;
-  *width = box.width;
-  *height = box.height;
-  return true;
-}
+namespace {
 
 // Cairo keeps premultiplied alpha; SDL blends straight alpha. Each channel c under alpha a
 // becomes round(c * 255 / a), looked up in a table made once at compile time instead of a
@@ -48,52 +67,81 @@ std::uint32_t Straighten(std::uint32_t argb, bool grey) {
 
 }  // namespace
 
+SvgRasteriser::SvgRasteriser(engine::Log& log) : log_(&log) {}
+
 SvgRasteriser::~SvgRasteriser() {
-  for (auto& [file, handle] : handles_) g_object_unref(handle);
+  for (auto& [file, handle] : handles_) library_->unref(handle);
 }
 
-std::string SvgRasteriser::Version() { return "librsvg " LIBRSVG_VERSION; }
+std::string SvgRasteriser::Version() {
+  std::string version = "librsvg " LIBRSVG_VERSION;
+  // The same version number can be built anew (a patched package): the file's size and time
+  // tell those apart, without loading it.
+  struct stat st {};
+  if (stat(BERRIMAX_RSVG_LIBRARY, &st) == 0)
+    version += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec);
+  return version;
+}
 
 RsvgHandle* SvgRasteriser::Open(const std::filesystem::path& file, std::string* error) {
   if (auto it = handles_.find(file); it != handles_.end()) return it->second;
+  if (!library_) library_ = std::make_unique<Library>();
+  if (!library_->ready) {
+    *error = "the SVG library cannot be loaded (" + library_->file.error() + ")";
+    return nullptr;
+  }
   GError* failure = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &failure);
+  RsvgHandle* handle = library_->newFromFile(file.c_str(), &failure);
   if (!handle) {
     *error = failure ? failure->message : "unknown error";
-    if (failure) g_error_free(failure);
+    if (failure) library_->freeError(failure);
     return nullptr;
   }
   handles_[file] = handle;
   return handle;
 }
 
-float SvgRasteriser::Aspect(RsvgHandle* handle) {
+// The art's own size in pixels; false when it only has a view box without a size.
+bool SvgRasteriser::IntrinsicSize(RsvgHandle* handle, double* width, double* height) const {
+  if (library_->sizeInPixels(handle, width, height) && *width > 0 && *height > 0) return true;
+  gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+  RsvgLength w, h;
+  RsvgRectangle box;
+  library_->dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
+  if (!hasViewBox || box.width <= 0 || box.height <= 0) return false;
+  *width = box.width;
+  *height = box.height;
+  return true;
+}
+
+float SvgRasteriser::Aspect(RsvgHandle* handle) const {
   double w = 1, h = 1;
   return IntrinsicSize(handle, &w, &h) ? static_cast<float>(w / h) : 1.0f;
 }
 
 Raster SvgRasteriser::Rasterise(RsvgHandle* handle, int width, int height, bool grey) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
+  const Library& l = *library_;
+  cairo_surface_t* surface = l.createSurface(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = l.create(surface);
   // The picture fills the box it is drawn in; callers that keep its shape shrink the box first.
   double iw = 0, ih = 0;
   RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
   if (IntrinsicSize(handle, &iw, &ih)) {
-    cairo_scale(cr, width / iw, height / ih);
+    l.scale(cr, width / iw, height / ih);
     viewport = {0, 0, iw, ih};
   }
   GError* error = nullptr;
-  if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
+  if (!l.renderDocument(handle, cr, &viewport, &error)) {
     log_->Error(std::string("art could not be drawn: ") + (error ? error->message : "unknown error"));
-    if (error) g_error_free(error);
+    if (error) l.freeError(error);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  l.destroy(cr);
+  l.flush(surface);
 
   Raster raster{width, height, false, {}};
   raster.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = l.data(surface);
+  const int stride = l.stride(surface);
   std::uint32_t alpha = 0xFF000000u;
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
@@ -104,7 +152,7 @@ Raster SvgRasteriser::Rasterise(RsvgHandle* handle, int width, int height, bool 
     }
   }
   raster.opaque = alpha == 0xFF000000u;
-  cairo_surface_destroy(surface);
+  l.destroySurface(surface);
   return raster;
 }
 

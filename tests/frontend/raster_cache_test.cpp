@@ -41,7 +41,7 @@ class RasterCacheTest : public ::testing::Test {
     EXPECT_NE(handle, nullptr) << error;
     frontend::Raster raster = rasteriser.Rasterise(handle, width, height, grey);
     cache.Keep({hash, width, height, grey}, raster);
-    cache.KeepAspect(hash, frontend::SvgRasteriser::Aspect(handle));
+    cache.KeepAspect(hash, rasteriser.Aspect(handle));
     cache.Flush(log);
     return raster;
   }
