@@ -95,6 +95,7 @@ engine::GameObject* BuildSpinPanel(MainPanel& panel, engine::GameObject* root) {
   engine::Button* autoButton = AddButton("AutoButton", spin, {-385, 60, 0}, {250, 160}, "buttons/auto", "");
   panel.autoLabel = AddLabel("AutoLabel", &autoButton->gameObject(), {0, 0, 0}, {230, 150}, 40, "AUTO SPIN\nOFF");
   panel.autoLabel->bold = true;
+  panel.autoLabel->wrap = false;  // "AUTO SPIN" on one line, shrunk to the button
   panel.vipSlotButton = AddButton("VipSlotButton", spin, {385, 60, 0}, {250, 160}, "buttons/vip_slot", "VIP\nSLOT", 44);
   panel.homeButton = AddButton("HomeButton", spin, {-430, -105, 0}, {180, 96}, "buttons/home", "HOME", 40);
   AddButton("RateButton", spin, {-210, -105, 0}, {220, 96}, "buttons/rate", "RATE US", 38);

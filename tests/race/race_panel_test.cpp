@@ -197,8 +197,8 @@ TEST_F(RacePanelTest, JudgingAgainstThePivot) {
     EXPECT_EQ(race->closeCards[0]->transform().eulerAngles(), (engine::Vec3{0, 0, 0}));
 
     const std::string outcome = c.outcome;
-    const engine::Color tint = outcome == "WIN"    ? engine::Color{0, 1, 0, 1}
-                               : outcome == "LOSE" ? engine::Color::Red()
+    const engine::Color tint = outcome == "WIN"    ? RacePanel::WIN_TINT
+                               : outcome == "LOSE" ? RacePanel::LOSE_TINT
                                                    : engine::Color::White();
     EXPECT_EQ(race->closeCards[0]->color, tint);
     EXPECT_EQ(race->rootRaceHold->activeSelf(), outcome != "LOSE");
@@ -321,7 +321,7 @@ TEST_F(RacePanelTest, LosingTheFifthCardKeepsTheVipCouponsAndPaysNoCoins) {
   EXPECT_EQ(race->resultLeftLabel->text, "LOSE");
   EXPECT_EQ(race->Score(), 0);
   EXPECT_EQ(race->scoreLabel->text, "0");
-  EXPECT_EQ(CardInPlay()->color, engine::Color::Red());
+  EXPECT_EQ(CardInPlay()->color, RacePanel::LOSE_TINT);
   EXPECT_FALSE(race->rootRaceHold->activeSelf());
   RunFor(0.9);
   EXPECT_TRUE(IsOpen());
