@@ -64,6 +64,8 @@ void AddComponent(Hasher& h, const engine::Component& component, double seconds)
     h.Add(label->alignment);
     h.Add(label->bold);
     h.Add(label->wrap);
+    h.Add(label->shrinkToFit);
+    h.Add(label->minFontSize);
   } else if (const auto* button = dynamic_cast<const engine::Button*>(c)) {  // it tints its picture
     h.Add(button->IsInteractable());
     h.Add(button->pressed);
