@@ -42,7 +42,7 @@ int Play(engine::Engine& engine, const app::CommandLine& options, app::SceneBuil
   if (options.size) window.width = options.size->width, window.height = options.size->height;
   window.artDir = artDir;
   window.rasterCacheDir = app::CacheDir(app::ProcessEnvironment()).value_or(std::filesystem::path());
-  build(engine);
+  window.prepare = [&] { build(engine); };
   if (!frontend::RunWindow(engine, window, &why))
     return Fail(why + "; use --headless to run without a window", kNoWindow);
   return 0;

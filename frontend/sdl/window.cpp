@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/scene_renderer.h"
@@ -238,6 +239,8 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  std::jthread preparing;  // joined on every way out, before the engine is touched
+  if (options.prepare) preparing = std::jthread(options.prepare);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("cannot reach the display: ") + SDL_GetError();
     return false;
@@ -258,6 +261,7 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
     SDL_Quit();
     return false;
   }
+  if (preparing.joinable()) preparing.join();
   {
     WindowLoop loop(engine, window, renderer, options);
     loop.Run();

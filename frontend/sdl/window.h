@@ -20,6 +20,10 @@ struct WindowOptions {
   std::string title = "Berrimax";
   std::filesystem::path artDir;
   std::filesystem::path rasterCacheDir;  // empty: art is rasterised afresh every run
+  // Work done on a worker thread while SDL opens the window (the game builds its scene there):
+  // the two take about as long, so the player waits for the longer, not for both. The window
+  // touches the engine only once it is done.
+  std::function<void()> prepare;
   // Called after each frame is presented (tests read the frame back through it).
   std::function<void(SDL_Renderer*)> onPresented;
 };

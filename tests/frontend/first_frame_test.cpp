@@ -1,5 +1,6 @@
 // The window's first frame: what the player sees first is the scene after its first step (its
-// parts started, their numbers in), never the half-built scene before it.
+// parts started, their numbers in), never the half-built scene before it, also when the scene
+// is built on a worker while the window opens.
 #if BERRIMAX_HAS_SDL
 
 #include <SDL.h>
@@ -58,12 +59,12 @@ std::vector<Uint32> FirstWindowFrame() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   UiScene ui{kWidth, kHeight};
-  Build(ui);
   ui.engine.log().StartCapture();
   std::vector<Uint32> first;
   frontend::WindowOptions options;
   options.width = kWidth;
   options.height = kHeight;
+  options.prepare = [&] { Build(ui); };  // as the game builds its scene, while the window opens
   options.onPresented = [&](SDL_Renderer* renderer) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface, nullptr);
