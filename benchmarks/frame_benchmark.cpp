@@ -9,7 +9,9 @@
 //    once a second), against a separate bare SDL2 process (bare/bare_textures.cpp) with the
 //    same window, sound device and fonts and textures of the sizes the game held at its peak:
 //    resident at most 1.4 times, and flat: under 1 % more in the last half hour than at the
-//    fifth minute. The proportional share (PSS) is shown beside it.
+//    fifth minute. The proportional share (PSS) is shown beside it. The game's raster cache is
+//    filled first by a separate run of this program (--fill-raster-cache=DIR), as a player's
+//    is by the game's first start.
 // The in-process start (the game's set-up to its first frame, against SDL's own start with
 // the dummy driver) is shown too, as where start-up time goes; the start a player waits for
 // is measured from outside by window_benchmark.
@@ -27,11 +29,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/InappReviewManager.h"
 #include "app/game_setup.h"
 #include "app/scene/game_scene.h"
 #include "engine/ui/toggle.h"
@@ -40,6 +44,7 @@
 #include "frontend/sdl/font_library.h"
 #include "frontend/sdl/offscreen_renderer.h"
 #include "frontend/sdl/scene_renderer.h"
+#include "platform/review/fake_review.h"
 #include "slot/SlotMachine.h"
 #include "ui/MainPanel.h"
 
@@ -50,6 +55,7 @@ constexpr int kDesignWidth = 1080, kDesignHeight = 1920;
 constexpr int kWindowWidth = 540, kWindowHeight = 960;  // the game's default window
 constexpr int kFramesPerSpin = 216;                     // a spin's 3.5 s and its evaluation
 constexpr int kHourFrames = 216000;
+constexpr int kFillFrames = 3 * 3600;  // three minutes: every look of the screen while it auto-spins
 const std::filesystem::path kArt = std::filesystem::path(BERRIMAX_RESOURCES_DIR) / "art";
 
 // --- set-up: the game as `berrimax` starts it, in a data directory of its own ---
@@ -64,7 +70,11 @@ struct Game {
     const app::GameFolders folders{BERRIMAX_RESOURCES_DIR, [](const char*) -> const char* { return nullptr; }};
     std::string error;
     if (!app::SetUpEngine(engine, options, folders, &error)) std::fprintf(stderr, "set-up: %s\n", error.c_str());
+    // The rating dialog the game asks with after some spins would pause the hour of auto-spin
+    // until answered; a review service that answers at once keeps it spinning.
+    InappReviewManager::SetReviewService(std::make_shared<platform::FakeReviewService>());
   }
+  ~Game() { InappReviewManager::SetReviewService(nullptr); }
   void Build() {
     scene = BuildGameScene(engine);
     engine.Step();
@@ -344,6 +354,7 @@ struct HourFigures {
   std::vector<double> minutes;                        // resident at the end of each minute
   std::vector<frontend::CachedTexture> peakTextures;  // what the renderer held when it held most
   int spins = 0;
+  bool rasteriserLoaded = false;  // librsvg was loaded: some art was not in the raster cache
 };
 
 // Auto-spin with the ignore-race switch on, so that wins are held by themselves.
@@ -355,8 +366,10 @@ void StartAutoSpin(Game& game) {
   game.scene.slotMachine->DoRoulette();
 }
 
-// An hour of auto-spin in a 1080 x 1920 window, drawn once a second, with its sound played.
-HourFigures PlayAnHour() {
+// Auto-spin in a 1080 x 1920 window for `frames` frames, drawn once a second, with its sound
+// played, as the game in a window runs: its art read from the raster cache in `cacheDir`
+// and what is rasterised anew written there after the frame is up.
+HourFigures AutoSpin(int frames, const std::filesystem::path& cacheDir) {
   constexpr int kFramesPerDraw = 60, kFramesPerMinute = 3600;
   HourFigures f;
   Sdl sdl(kDesignWidth, kDesignHeight);
@@ -369,21 +382,23 @@ HourFigures PlayAnHour() {
   game.engine.screen() = {kDesignWidth, kDesignHeight, 160};
   game.Build();
   f.builtMiB = ResidentMiB();
-  frontend::SceneRenderer renderer(sdl.renderer, kArt, game.engine.log());
+  frontend::SceneRenderer renderer(sdl.renderer, kArt, game.engine.log(), cacheDir);
   renderer.Draw(game.engine);
   SDL_RenderPresent(sdl.renderer);
+  renderer.WriteCache();
   f.firstFrameMiB = ResidentMiB();
 
   StartAutoSpin(game);
   const int spinsBefore = GameProperty::Instance()->GetSpinCount();
   std::size_t textureBytes = 0;
-  for (int frame = 1; frame <= kHourFrames; ++frame) {
+  for (int frame = 1; frame <= frames; ++frame) {
     game.engine.Step();
     audio->Update(game.engine.scene(), game.engine.clock().unscaledTime());
     if (frame % kFramesPerDraw == 0) {
       Game::TopUp();
       renderer.Draw(game.engine);
       SDL_RenderPresent(sdl.renderer);
+      renderer.WriteCache();
       std::vector<frontend::CachedTexture> held = renderer.HeldTextures();
       if (Bytes(held) > textureBytes) {
         textureBytes = Bytes(held);
@@ -396,6 +411,9 @@ HourFigures PlayAnHour() {
   f.spins = GameProperty::Instance()->GetSpinCount() - spinsBefore;
   f.textureMiB = static_cast<double>(textureBytes) / (1024 * 1024);
   f.peakMiB = ResidentMiB("VmHWM");
+  std::ifstream maps("/proc/self/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  f.rasteriserLoaded = mapped.find("librsvg") != std::string::npos;
   SlotMachine::bAuto = false;
   return f;
 }
@@ -488,7 +506,8 @@ void PrintHour(const HourFigures& f, const BareFigures& bare, Goals& goals) {
   std::printf("  game built %.1f, first frame %.1f; textures held at most %.1f (%zu of them)\n", f.builtMiB,
               f.firstFrameMiB, f.textureMiB, f.peakTextures.size());
   for (int minute : {1, 5, 15, 30, 45, 60}) std::printf("  minute %2d: %.1f\n", minute, f.minutes[minute - 1]);
-  std::printf("  peak resident %.1f, proportional %.1f\n", f.peakMiB, f.peakPssMiB);
+  std::printf("  peak resident %.1f, proportional %.1f (the SVG rasteriser %s)\n", f.peakMiB, f.peakPssMiB,
+              f.rasteriserLoaded ? "loaded: art missing from the raster cache" : "never loaded");
   std::printf("  bare process with the same textures and fonts: peak resident %.1f, proportional %.1f\n", bare.peakMiB,
               bare.pssMiB);
   if (bare.pssMiB > 0)
@@ -521,8 +540,19 @@ int main(int argc, char** argv) {
   // The hour first, while the process is fresh: its peak is the game's, not the benchmarks'.
   HourFigures hour;
   BareFigures bare;
+  const std::filesystem::path rasterCache = ScratchDir() / "raster-cache";
+  if (count == 2 && std::strncmp(args[1], "--fill-raster-cache=", 20) == 0) {
+    AutoSpin(kFillFrames, args[1] + 20);
+    std::filesystem::remove_all(ScratchDir());
+    return 0;
+  }
   if (bHour) {
-    hour = PlayAnHour();
+    // The game as it starts on every day but the first: its raster cache filled by an earlier
+    // run (a separate process, so that this one never loads the rasteriser).
+    const std::string fill =
+        std::filesystem::read_symlink("/proc/self/exe").string() + " --fill-raster-cache=" + rasterCache.string();
+    if (std::system(fill.c_str()) != 0) std::fprintf(stderr, "the raster cache could not be filled\n");
+    hour = AutoSpin(kHourFrames, rasterCache);
     bare = RunBareProcess(hour);
   }
 
