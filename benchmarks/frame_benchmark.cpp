@@ -300,19 +300,36 @@ struct SpinningFrame {
   frontend::OffscreenRenderer renderer;
 };
 
+// One frame after another of a spin, each stepped (not timed) and drawn (timed) as the window
+// draws it: the still art over the static layer, the reels over it.
 void BM_DrawSpinningFrame(benchmark::State& state) {
   SpinningFrame spinning;
   std::string error;
-  for (auto _ : state) benchmark::DoNotOptimize(spinning.renderer.Render(spinning.game.engine, &error));
+  long frame = 60, overLayer = 0;  // a second into the spin
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (++frame % kFramesPerSpin == 0) {  // the next spin as soon as one is over
+      Game::TopUp();
+      spinning.game.scene.slotMachine->DoRoulette();
+    }
+    spinning.game.engine.Step();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(spinning.renderer.Render(spinning.game.engine, &error));
+    overLayer += spinning.renderer.drewOverLayer();
+  }
+  state.counters["over layer"] = static_cast<double>(overLayer) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DrawSpinningFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The SDL calls of that frame drawn whole (every picture, as a renderer with no layer draws
+// it), replayed on the same renderer with nothing of the game around them.
 void BM_ReplaySpinningFrame(benchmark::State& state) {
   SpinningFrame spinning;
+  frontend::OffscreenRenderer whole(kArt, spinning.game.engine.log());  // has never drawn: no layer
   std::vector<std::function<void()>> calls;
   std::string error;
   recording = &calls;
-  SDL_Surface* surface = spinning.renderer.Render(spinning.game.engine, &error);
+  SDL_Surface* surface = whole.Render(spinning.game.engine, &error);
   recording = nullptr;
   if (!surface) return state.SkipWithError(error.c_str());
   for (auto _ : state) {  // the calls carry their renderer, and end with its present

@@ -59,14 +59,37 @@ LocalRect KeepAspect(LocalRect r, float aspect) {
 void SceneRenderer::Draw(engine::Engine& engine) {
   const engine::Screen& screen = engine.screen();
   const View view = MakeView(engine.scene(), screen.width, screen.height);
+  const double seconds = engine.clock().unscaledTime();
+  const StaticLayer::Split split = layer_.Plan(DrawOrder(engine.scene()), view, seconds);
+  if (split.useLayer && !split.layerUpToDate) {
+    if (layer_.Begin()) {
+      Clear(view);
+      for (const engine::GameObject* object : split.baked) DrawObject(*object, view, seconds);
+      layer_.End();
+    } else {  // no drawing into textures here: the frame is drawn whole
+      drewOverLayer_ = false;
+      Clear(view);
+      for (const engine::GameObject* object : DrawOrder(engine.scene())) DrawObject(*object, view, seconds);
+      sprites_.EndFrame();
+      text_.EndFrame();
+      return;
+    }
+  }
+  drewOverLayer_ = split.useLayer;
+  if (split.useLayer)
+    layer_.Copy();
+  else
+    Clear(view);
+  for (const engine::GameObject* object : split.live) DrawObject(*object, view, seconds);
+  sprites_.EndFrame();
+  text_.EndFrame();
+}
+
+void SceneRenderer::Clear(const View& view) {
   const SDL_Color bg = ToSdlColor(view.background);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
-  const double seconds = engine.clock().unscaledTime();
-  for (const engine::GameObject* object : DrawOrder(engine.scene())) DrawObject(*object, view, seconds);
-  sprites_.EndFrame();
-  text_.EndFrame();
 }
 
 std::vector<CachedTexture> SceneRenderer::HeldTextures() const {

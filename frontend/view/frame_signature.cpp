@@ -92,6 +92,20 @@ void AddComponent(Hasher& h, const engine::Component& component, double seconds)
 
 }  // namespace
 
+std::uint64_t ObjectSignature(const engine::GameObject& object, double seconds) {
+  Hasher h;
+  h.Add(&object);
+  h.Add(object.transform().LocalToWorld().m);
+  const LocalRect rect = RectOf(object.transform());
+  const float corners[4] = {rect.left, rect.bottom, rect.right, rect.top};
+  h.Bytes(corners, sizeof corners);
+  for (const auto& component : object.components()) {
+    h.Add(component->enabled());
+    if (component->enabled()) AddComponent(h, *component, seconds);
+  }
+  return h.value();
+}
+
 std::uint64_t FrameSignature(engine::Engine& engine) {
   Hasher h;
   const engine::Screen& screen = engine.screen();
@@ -103,17 +117,7 @@ std::uint64_t FrameSignature(engine::Engine& engine) {
   h.Add(view.camera.y);
   AddColor(h, view.background);
   const double seconds = engine.clock().unscaledTime();
-  for (const engine::GameObject* object : DrawOrder(engine.scene())) {
-    h.Add(object);
-    h.Add(object->transform().LocalToWorld().m);
-    const LocalRect rect = RectOf(object->transform());
-    const float corners[4] = {rect.left, rect.bottom, rect.right, rect.top};
-    h.Bytes(corners, sizeof corners);
-    for (const auto& component : object->components()) {
-      h.Add(component->enabled());
-      if (component->enabled()) AddComponent(h, *component, seconds);
-    }
-  }
+  for (const engine::GameObject* object : DrawOrder(engine.scene())) h.Add(ObjectSignature(*object, seconds));
   return h.value();
 }
 

@@ -13,4 +13,8 @@ namespace frontend {
 
 std::uint64_t FrameSignature(engine::Engine& engine);
 
+// The same for one object: its place and every enabled component it is drawn from.
+// `seconds`: the engine's unscaled time (a caret blinks by it).
+std::uint64_t ObjectSignature(const engine::GameObject& object, double seconds);
+
 }  // namespace frontend
