@@ -71,6 +71,22 @@ void BM_NineDrawSpins(benchmark::State& state) {
 }
 BENCHMARK(BM_NineDrawSpins)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The board draw alone, without the evaluation: what the rest of a spin's time is set against.
+void BM_BoardDrawOnly(benchmark::State& state) {
+  std::mt19937_64 engine(1);
+  const SlotMathematics::BoardDraw draw(kSimulatedSymbols);
+  std::array<int, LineEvaluation::kCellCount> board{};
+  for (auto _ : state) {
+    int sum = 0;
+    for (std::uint64_t spin = 0; spin < kSpinsPerCore; ++spin) {
+      draw.Draw(engine, board);
+      sum += board[4];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_BoardDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_BareSpinLoop(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(BareSpins(1, kSpinsPerCore));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSpinsPerCore));
@@ -167,6 +183,9 @@ bool PrintGoals(const RecordingReporter& r) {
   if (perSpin > 0) std::printf("%-58s %10.2f\n", "simulated spin, ns on one core", perSpin * 1e9);
   if (barePerSpin > 0) std::printf("%-58s %10.2f\n", "bare loop spin, ns on one core", barePerSpin * 1e9);
   const double ninePerSpin = r.Seconds("BM_NineDrawSpins/real_time") / static_cast<double>(kSpinsPerCore);
+  const double drawPerSpin = r.Seconds("BM_BoardDrawOnly/real_time") / static_cast<double>(kSpinsPerCore);
+  if (ninePerSpin > 0) std::printf("%-58s %10.2f\n", "nine-draw spin (as before), ns on one core", ninePerSpin * 1e9);
+  if (drawPerSpin > 0) std::printf("%-58s %10.2f\n", "the board draw alone, ns on one core", drawPerSpin * 1e9);
   const std::string all = " on all " + std::to_string(cores) + " cores";
   if (allPerSpin > 0 && perSpin > 0)
     std::printf("%-58s %10.2f\n", ("simulation speed-up" + all).c_str(), perSpin / allPerSpin);
