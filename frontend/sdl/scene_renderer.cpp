@@ -96,6 +96,7 @@ std::vector<CachedTexture> SceneRenderer::HeldTextures() const {
   std::vector<CachedTexture> held = sprites_.textures().Held();
   const std::vector<CachedTexture> text = text_.textures().Held();
   held.insert(held.end(), text.begin(), text.end());
+  if (layer_.texture()) held.push_back({layer_.texture(), layer_.width(), layer_.height(), true});
   return held;
 }
 

@@ -33,7 +33,7 @@ class SceneRenderer {
   void WriteCache() { sprites_.WriteCache(); }
   // Whether the last frame was drawn over the static layer (a benchmark and a test ask).
   bool drewOverLayer() const { return drewOverLayer_; }
-  // Every texture the renderer holds now, art and text.
+  // Every texture the renderer holds now: art, text and the static layer.
   std::vector<CachedTexture> HeldTextures() const;
 
  private:

@@ -39,6 +39,10 @@ class StaticLayer {
   void End();
   // Copies the layer onto the screen.
   void Copy();
+  // The layer's texture, when there is one (the memory benchmark counts it).
+  SDL_Texture* texture() const { return texture_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
 
  private:
   SDL_Renderer* renderer_;
