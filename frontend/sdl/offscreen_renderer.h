@@ -30,6 +30,7 @@ class OffscreenRenderer {
   SDL_Surface* Render(engine::Engine& engine, std::string* error);
   // Draws the current frame and saves it as a PNG.
   bool Screenshot(engine::Engine& engine, const std::filesystem::path& file, std::string* error);
+  bool drewOverLayer() const { return scene_ && scene_->drewOverLayer(); }
 
  private:
   void Release();

@@ -59,14 +59,45 @@ LocalRect KeepAspect(LocalRect r, float aspect) {
 void SceneRenderer::Draw(engine::Engine& engine) {
   const engine::Screen& screen = engine.screen();
   const View view = MakeView(engine.scene(), screen.width, screen.height);
+  const double seconds = engine.clock().unscaledTime();
+  const StaticLayer::Split split = layer_.Plan(DrawOrder(engine.scene()), view, seconds);
+  if (split.useLayer && !split.layerUpToDate) {
+    if (layer_.Begin()) {
+      Clear(view);
+      for (const engine::GameObject* object : split.baked) DrawObject(*object, view, seconds);
+      layer_.End();
+    } else {  // no drawing into textures here: the frame is drawn whole
+      drewOverLayer_ = false;
+      Clear(view);
+      for (const engine::GameObject* object : DrawOrder(engine.scene())) DrawObject(*object, view, seconds);
+      sprites_.EndFrame();
+      text_.EndFrame();
+      return;
+    }
+  }
+  drewOverLayer_ = split.useLayer;
+  if (split.useLayer)
+    layer_.Copy();
+  else
+    Clear(view);
+  for (const engine::GameObject* object : split.live) DrawObject(*object, view, seconds);
+  sprites_.EndFrame();
+  text_.EndFrame();
+}
+
+void SceneRenderer::Clear(const View& view) {
   const SDL_Color bg = ToSdlColor(view.background);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(renderer_);
-  const double seconds = engine.clock().unscaledTime();
-  for (const engine::GameObject* object : DrawOrder(engine.scene())) DrawObject(*object, view, seconds);
-  sprites_.EndFrame();
-  text_.EndFrame();
+}
+
+std::vector<CachedTexture> SceneRenderer::HeldTextures() const {
+  std::vector<CachedTexture> held = sprites_.textures().Held();
+  const std::vector<CachedTexture> text = text_.textures().Held();
+  held.insert(held.end(), text.begin(), text.end());
+  if (layer_.texture()) held.push_back({layer_.texture(), layer_.width(), layer_.height(), true});
+  return held;
 }
 
 void SceneRenderer::DrawObject(const engine::GameObject& object, const View& view, double seconds) {
@@ -86,6 +117,7 @@ void SceneRenderer::DrawObject(const engine::GameObject& object, const View& vie
       TextStyle style{label->text,  label->fontSize,  UnderCanvas(object) ? 1.0f : 1.0f / engine::kDesignPixelsPerUnit,
                       label->color, label->alignment, label->bold,
                       label->wrap};
+      if (label->shrinkToFit) style.minSize = label->minFontSize;
       text_.Draw(view, m, rect, style);
     } else if (const auto* toggle = dynamic_cast<const engine::Toggle*>(c)) {
       DrawSwitch(renderer_, view, *toggle);

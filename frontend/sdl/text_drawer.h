@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/label.h"
 #include "frontend/sdl/font_library.h"
+#include "frontend/sdl/text_fit.h"
 #include "frontend/sdl/texture_cache.h"
 #include "frontend/view/view.h"
 
@@ -26,6 +27,7 @@ struct TextStyle {
   bool bold = false;
   bool wrap = true;
   bool keepEndVisible = false;  // too wide for the rectangle: show the end (a field being typed in)
+  int minSize = 0;              // design points; above 0, text too large shrinks to fit (text_fit.h)
 };
 
 class TextDrawer {
@@ -37,12 +39,17 @@ class TextDrawer {
   std::optional<LocalRect> Draw(const View& view, const engine::Mat4& localToWorld, const LocalRect& rect,
                                 const TextStyle& style);
   void EndFrame() { textures_.Sweep(); }
+  const TextureCache& textures() const { return textures_; }
 
  private:
   const CachedTexture* Texture(const TextStyle& style, int basePixels, float wrapPixels);
 
+  int FittedPixels(const TextStyle& style, const LocalRect& rect, int basePixels, float pixelsPerUnit,
+                   float wrapPixels);
+
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
+  TextFitter fitter_{fonts_};
   TextureCache textures_;
 };
 
