@@ -138,7 +138,7 @@ int ScriptRunner::Act(const ScriptCommand& c, engine::GameObject& object, std::s
     }
     if (toggle->isOn() == c.flag) return kScriptOk;
     engine::GameObject* target = Reach(c.path, object, problem);
-    if (!target) return kScriptError;
+    if (!target) return problem->empty() ? kScriptOk : kScriptError;
     router_->Click(target);
     return kScriptOk;
   }
@@ -166,7 +166,7 @@ int ScriptRunner::Act(const ScriptCommand& c, engine::GameObject& object, std::s
     return kScriptOk;
   }
   engine::GameObject* target = Reach(c.path, object, problem);
-  if (!target) return kScriptError;
+  if (!target) return problem->empty() ? kScriptOk : kScriptError;
   if (c.kind == Kind::Click) router_->Click(target);
   if (c.kind == Kind::PointerDown) router_->Press(target);
   return kScriptOk;
@@ -178,13 +178,11 @@ View ScriptRunner::CurrentView() const {
 }
 
 // What a player's press at the centre of `object` reaches: the object itself, or null with
-// `problem` naming what is in the way.
+// `problem` naming what is in the way. A hidden control is null with no problem: a player's
+// press there reaches nothing, so the press does nothing, as on a locked button.
 engine::GameObject* ScriptRunner::Reach(const std::string& path, engine::GameObject& object,
                                         std::string* problem) const {
-  if (!object.activeInHierarchy()) {
-    *problem = "'" + path + "' is not shown, so it cannot be pressed";
-    return nullptr;
-  }
+  if (!object.activeInHierarchy()) return nullptr;
   const View view = CurrentView();
   const engine::Vec2 centre = ScreenCentreOf(view, object);
   if (centre.x < 0 || centre.y < 0 || centre.x > view.width || centre.y > view.height) {

@@ -65,7 +65,7 @@ class ScriptRun : public ::testing::Test {
 };
 
 TEST_F(ScriptRun, ClickReachesOnlyControlsAPlayerCouldPress) {
-  const auto outcome = Run("click Ok\nclick Locked\nclick Canvas/Ok");
+  const auto outcome = Run("click Ok\nclick Locked\nclick Hidden\nclick Canvas/Ok");
   EXPECT_EQ(outcome.exitCode, frontend::kScriptOk) << outcome.message;
   EXPECT_EQ(clicks, "OkOk");
 }
@@ -77,7 +77,6 @@ TEST_F(ScriptRun, APressNoPlayerCouldMakeStopsTheRunNamingWhatIsInTheWay) {
   } cases[] = {
       {"click Under", "s.txt:1: 'Under' is covered at its centre by 'Canvas/Sheet'"},
       {"pointer-down Under", "s.txt:1: 'Under' is covered at its centre by 'Canvas/Sheet'"},
-      {"click Hidden", "s.txt:1: 'Hidden' is not shown, so it cannot be pressed"},
       {"click Away", "s.txt:1: 'Away' has its centre off the screen"},
   };
   for (const auto& c : cases) {
