@@ -36,34 +36,34 @@ one_line() {
 
 # --- the user's settings path holds no file ---
 mkdir "$user"
-run 2 --headless --scene title --data-dir "$work/d"
+run 2 --headless --scene showcase --data-dir "$work/d"
 holds "$work/err" "settings file $user is a directory, not a regular file"
 one_line
 rmdir "$user"
 mkfifo "$user"
-run 2 --headless --scene title --data-dir "$work/d"
+run 2 --headless --scene showcase --data-dir "$work/d"
 holds "$work/err" "settings file $user is a FIFO, not a regular file"
 rm "$user"
-run 2 --headless --scene title --data-dir "$work/d" --settings /dev/null
+run 2 --headless --scene showcase --data-dir "$work/d" --settings /dev/null
 holds "$work/err" "settings file /dev/null is a character device, not a regular file"
 
 # --- a script that is no file: refused in one line (a pipe, as from <(...), is still read) ---
-run 2 --headless --scene title --data-dir "$work/d" --script "$work"
+run 2 --headless --scene showcase --data-dir "$work/d" --script "$work"
 holds "$work/err" "script $work is a directory, not a regular file"
-run 2 --headless --scene title --data-dir "$work/d" --script /dev/zero
+run 2 --headless --scene showcase --data-dir "$work/d" --script /dev/zero
 holds "$work/err" "script /dev/zero is a character device, not a regular file"
-run 0 --headless --scene title --data-dir "$work/d" --script <(echo "expect Title text Berrimax")
+run 0 --headless --scene showcase --data-dir "$work/d" --script <(echo "frames 2")
 
 # --- a script line quoted in an error shows its control characters escaped ---
 printf 'fl\033[2Jy\n' >"$work/escape.txt"
-run 2 --headless --scene title --data-dir "$work/d" --script "$work/escape.txt"
+run 2 --headless --scene showcase --data-dir "$work/d" --script "$work/escape.txt"
 holds "$work/err" "unknown command 'fl\\x1b[2Jy'"
 if grep -q $'\033' "$work/err"; then fail "a raw escape reached the terminal"; fi
 
 # --- prefs.json is a link to /dev/zero: moved aside, the game starts afresh ---
 mkdir -p "$work/z"
 ln -s /dev/zero "$work/z/prefs.json"
-run 0 --headless --scene title --data-dir "$work/z" --quiet
+run 0 --headless --scene showcase --data-dir "$work/z" --quiet
 holds "$work/err" "is a character device, not a regular file"
 one_line
 
