@@ -21,6 +21,9 @@
 namespace {
 
 constexpr int kMinBet = 8;
+// Moves per input at most (the rest of a longer input is ignored), so that one input plays
+// plays a few minutes of the game at most and runs in a few seconds.
+constexpr int kMaxMoves = 128;
 
 // Reads the input front to back; zeros once it is used up.
 class Bytes {
@@ -128,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Finger finger(game.engine);
   finger.Frames(1);
 
-  while (!in.empty()) {
+  for (int moves = 0; moves < kMaxMoves && !in.empty(); ++moves) {
     const std::uint8_t move = in.Next(), what = in.Next();
     switch (move % 8) {
       case 5:
