@@ -2,32 +2,25 @@
 
 #include <random>
 
+#include "engine/core/private_files.h"
+#include "foundation/GameSettings.h"
+
 namespace app {
 
 namespace {
 
-bool MergeSettings(engine::Settings& settings, const std::filesystem::path& file, std::string* error) {
-  std::string why;
-  if (settings.MergeFile(file, &why)) return true;
-  *error = "settings file " + file.string() + ": " + why;
-  return false;
-}
-
-bool LoadSettings(engine::Settings& settings, const CommandLine& options, const GameFolders& folders,
-                  std::string* error) {
+// The shipped defaults, the user's file and --settings, each over the one before, then every
+// value checked against its rule. Each error names its file once.
+bool LoadSettings(engine::Engine& engine, const CommandLine& options, const GameFolders& folders, std::string* error) {
+  engine::Settings& settings = engine.settings();
   std::error_code ec;
   // The shipped defaults may not exist yet in a fresh checkout: then the game starts without.
   const std::filesystem::path shipped = folders.resources / "settings.json";
-  if (std::filesystem::exists(shipped, ec) && !MergeSettings(settings, shipped, error)) return false;
+  if (std::filesystem::exists(shipped, ec) && !MergeShippedSettings(settings, shipped, error)) return false;
   if (const auto user = UserSettingsFile(folders.env); user && std::filesystem::exists(*user, ec))
-    if (!MergeSettings(settings, *user, error)) return false;
-  if (options.settingsFile) {
-    if (!std::filesystem::is_regular_file(*options.settingsFile, ec)) {
-      *error = "settings file " + options.settingsFile->string() + " does not exist";
-      return false;
-    }
-    if (!MergeSettings(settings, *options.settingsFile, error)) return false;
-  }
+    if (!MergePlayerSettings(settings, *user, engine.log(), error)) return false;
+  if (options.settingsFile && !MergePlayerSettings(settings, *options.settingsFile, engine.log(), error)) return false;
+  CheckGameSettings(settings, engine.log());
   return true;
 }
 
@@ -39,10 +32,9 @@ bool OpenPreferences(engine::Engine& engine, const CommandLine& options, const G
     *error = "no place for the game's data (HOME is not set); give one with --data-dir DIR";
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(*dir, ec);
-  if (ec || !std::filesystem::is_directory(*dir, ec)) {
-    *error = "data directory " + dir->string() + " cannot be used: " + (ec ? ec.message() : "not a directory");
+  // The player's own: every folder made for it is 0700.
+  if (std::string failure = engine::MakePrivateDirectories(*dir); !failure.empty()) {
+    *error = "data directory " + dir->string() + " cannot be used: " + failure;
     return false;
   }
   engine.prefs().Open(*dir / "prefs.json", engine.log());
@@ -53,7 +45,7 @@ bool OpenPreferences(engine::Engine& engine, const CommandLine& options, const G
 
 bool SetUpEngine(engine::Engine& engine, const CommandLine& options, const GameFolders& folders, std::string* error) {
   engine.log().quiet = options.quiet;
-  if (!LoadSettings(engine.settings(), options, folders, error)) return false;
+  if (!LoadSettings(engine, options, folders, error)) return false;
   if (!OpenPreferences(engine, options, folders, error)) return false;
   engine.resources().textFolder = folders.resources;
   engine.resources().RegisterMaterial("GrayScale");  // the front end draws it as a grey image

@@ -48,6 +48,7 @@ void Engine::Step(float seconds) {
   scene_->FlushDestroyed();
   if (prefs_.dirty()) prefs_.Save();
   input_.EndFrame();
+  application_.ReapOpeners();
   if (application_.quitRequested() && !quitting_) Quit();
 }
 

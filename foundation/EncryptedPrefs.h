@@ -18,7 +18,11 @@
 class EncryptedPrefs {
  public:
   // Integrity keys: they must never change between versions, or every stored value reads as
-  // its default. Installed from the settings "prefs.privateKey" and "prefs.saltKeys".
+  // its default. Installed from the shipped settings "prefs.privateKey" and "prefs.saltKeys":
+  // one private key of 20 letters or digits and five salt keys of 8.
+  static constexpr std::size_t kPrivateKeyLength = 20;
+  static constexpr std::size_t kSaltKeyCount = 5;
+  static constexpr std::size_t kSaltKeyLength = 8;
   static inline std::string privateKey;
   static inline std::optional<std::vector<std::string>> keys;  // salt keys; null until installed
 

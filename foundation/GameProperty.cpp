@@ -1,6 +1,7 @@
 #include "foundation/GameProperty.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -20,21 +21,55 @@ int SaturatingAdd(int a, int b) {
   return static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
 }
 
+// The checks of the store can be forged (its keys ship with the game), so a read value is kept
+// within what the game itself writes before it reaches any arithmetic.
+int Counter(const std::string& key) { return std::max(0, EncryptedPrefs::GetInt(key, 0)); }
+
+// The bet on the ladder 8, 16, 32... up to `maxBet`: the largest step at or below `stored`.
+int OnTheLadder(int stored, int maxBet) {
+  constexpr int kMinBet = 8;
+  int bet = kMinBet;
+  while (bet <= maxBet / 2 && bet <= stored / 2) bet *= 2;
+  return bet;
+}
+
 void MirrorToCloud(VantrelBackEnd::GameDbType column, int total) {
   if (auto* backEnd = VantrelBackEnd::Instance()) backEnd->UpdateGameDB(column, total);
 }
 
+// Letters and digits only, exactly `length` of them.
+bool IsIntegrityKey(const std::string& key, std::size_t length) {
+  return key.size() == length && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+bool AreIntegrityKeys(const std::string& privateKey, const std::vector<std::string>& saltKeys) {
+  return IsIntegrityKey(privateKey, EncryptedPrefs::kPrivateKeyLength) &&
+         saltKeys.size() == EncryptedPrefs::kSaltKeyCount &&
+         std::all_of(saltKeys.begin(), saltKeys.end(),
+                     [](const std::string& salt) { return IsIntegrityKey(salt, EncryptedPrefs::kSaltKeyLength); });
+}
+
 }  // namespace
 
+// The keys come from the settings the game ships with: a player's settings file cannot set
+// them (GameSettings leaves them out). Keys of another shape mean a broken installation: none
+// is installed then, so that nothing verifies rather than checks being made with wrong keys.
 void GameProperty::Initialize() {
   Singleton::Initialize();
   engine::Engine& engine = engine::Current();
   auto privateKey = engine.settings().Get<std::string>("prefs.privateKey", "");
   auto saltKeys = engine.settings().Get<std::vector<std::string>>("prefs.saltKeys", {});
-  if (privateKey.empty() || saltKeys.empty())
+  if (privateKey.empty() || saltKeys.empty()) {
     engine.log().Error(
         "The settings lack the preference integrity keys (prefs.privateKey, prefs.saltKeys): "
         "stored values will read as their defaults");
+  } else if (!AreIntegrityKeys(privateKey, saltKeys)) {
+    engine.log().Error(
+        "The preference integrity keys in the settings are not one private key of 20 letters or digits and five "
+        "salt keys of 8 (prefs.privateKey, prefs.saltKeys): stored values will read as their defaults");
+    privateKey.clear();
+    saltKeys.clear();
+  }
   EncryptedPrefs::privateKey = std::move(privateKey);
   EncryptedPrefs::keys = std::move(saltKeys);
 }
@@ -92,7 +127,7 @@ void GameProperty::AddVVipCoupon(int val, bool bCount) {
 
 // --- bets and settings ---
 
-int GameProperty::GetBetting() const { return EncryptedPrefs::GetInt(BETTING, 8); }
+int GameProperty::GetBetting() const { return OnTheLadder(EncryptedPrefs::GetInt(BETTING, 8), GetMaxBetting()); }
 void GameProperty::SetBetting(int val) { EncryptedPrefs::SetInt(BETTING, val); }
 int GameProperty::GetVipBetting() const { return EncryptedPrefs::GetInt(VIP_BETTING, 1); }
 void GameProperty::SetVipBetting(int val) { EncryptedPrefs::SetInt(VIP_BETTING, val); }
@@ -105,24 +140,24 @@ void GameProperty::SetSoundOn(bool val) { EncryptedPrefs::SetBool(SOUND_ON, val)
 
 // --- counters (saturating too, so that no count can overflow) ---
 
-int GameProperty::GetSessionCount() const { return EncryptedPrefs::GetInt(SESSION_COUNT, 0); }
+int GameProperty::GetSessionCount() const { return Counter(SESSION_COUNT); }
 void GameProperty::AddSessionCount() { EncryptedPrefs::SetInt(SESSION_COUNT, SaturatingAdd(GetSessionCount(), 1)); }
-int GameProperty::GetSpinCount() const { return EncryptedPrefs::GetInt(SPIN_COUNT, 0); }
+int GameProperty::GetSpinCount() const { return Counter(SPIN_COUNT); }
 void GameProperty::AddSpinCount() { EncryptedPrefs::SetInt(SPIN_COUNT, SaturatingAdd(GetSpinCount(), 1)); }
-int GameProperty::GetRaceWinCount() const { return EncryptedPrefs::GetInt(RACE_WIN_COUNT, 0); }
+int GameProperty::GetRaceWinCount() const { return Counter(RACE_WIN_COUNT); }
 void GameProperty::AddRaceWinCount() { EncryptedPrefs::SetInt(RACE_WIN_COUNT, SaturatingAdd(GetRaceWinCount(), 1)); }
-int GameProperty::GetReviewCheckSpinCount() const { return EncryptedPrefs::GetInt(REVIEW_CHECK_SPIN_COUNT, 0); }
+int GameProperty::GetReviewCheckSpinCount() const { return Counter(REVIEW_CHECK_SPIN_COUNT); }
 void GameProperty::SetReviewCheckSpinCount(int val) { EncryptedPrefs::SetInt(REVIEW_CHECK_SPIN_COUNT, val); }
 
 // --- daily free charges ---
 
-int GameProperty::GetAdsCoinCount() const { return EncryptedPrefs::GetInt(ADS_COIN_COUNT, 0); }
+int GameProperty::GetAdsCoinCount() const { return Counter(ADS_COIN_COUNT); }
 void GameProperty::SetAdsCoinCount(int val) { EncryptedPrefs::SetInt(ADS_COIN_COUNT, val); }
-int GameProperty::GetAdsVipCount() const { return EncryptedPrefs::GetInt(ADS_VIP_COUNT, 0); }
+int GameProperty::GetAdsVipCount() const { return Counter(ADS_VIP_COUNT); }
 void GameProperty::SetAdsVipCount(int val) { EncryptedPrefs::SetInt(ADS_VIP_COUNT, val); }
-int GameProperty::GetAdsVVipCount() const { return EncryptedPrefs::GetInt(ADS_VVIP_COUNT, 0); }
+int GameProperty::GetAdsVVipCount() const { return Counter(ADS_VVIP_COUNT); }
 void GameProperty::SetAdsVVipCount(int val) { EncryptedPrefs::SetInt(ADS_VVIP_COUNT, val); }
-int GameProperty::GetAdsTimestamp() const { return EncryptedPrefs::GetInt(ADS_TIMESTAMP, 0); }
+int GameProperty::GetAdsTimestamp() const { return Counter(ADS_TIMESTAMP); }
 void GameProperty::SetAdsTimestamp(int val) { EncryptedPrefs::SetInt(ADS_TIMESTAMP, val); }
 
 void GameProperty::ResetAdsProperty() {

@@ -40,7 +40,8 @@ class GameProperty : public Vantrel::Singleton<GameProperty> {
   engine::Event<bool> changeVVipAction;
 
   // Runs the base version, then installs the store's integrity keys from the settings
-  // "prefs.privateKey" and "prefs.saltKeys" (replacing any installed before).
+  // "prefs.privateKey" and "prefs.saltKeys" (replacing any installed before); keys of the
+  // wrong count or length are refused with one error line.
   void Initialize() override;
 
   // A quarter of the larger of 1000 and the best leaderboard score: never below 250.
@@ -58,6 +59,8 @@ class GameProperty : public Vantrel::Singleton<GameProperty> {
   void AddVVipCoupon(int val, bool bCount);
 
   // --- bets and settings ---
+  // The stored bet on the ladder 8, 16, 32... up to GetMaxBetting: the largest step at or
+  // below it (a forged -8 reads 8). The counters below read as 0 when stored below 0.
   int GetBetting() const;
   void SetBetting(int val);
   int GetVipBetting() const;

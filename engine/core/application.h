@@ -2,6 +2,9 @@
 // What the game asks of the application: which platform it runs on, which store installed
 // it, opening a link, quitting, and the frame-rate and screen-sleep wishes.
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,10 +22,16 @@ class Application {
   int targetFrameRate = 60;
   int sleepTimeout = 0;  // seconds; -1 never sleep (the game's wish; the desktop ignores it)
 
-  // Opens the link with the desktop's opener (xdg-open, started without a shell). When
-  // `launchLinks` is false (tests, headless runs) the link is only recorded.
+  // Opens the link with the desktop's opener (xdg-open, started without a shell, in a session
+  // of its own) and returns at once: the opener is reaped later, without waiting, by
+  // ReapOpeners (the engine calls it every frame). When `launchLinks` is false (tests,
+  // headless runs) the link is only recorded.
   void OpenURL(const std::string& url);
   bool launchLinks = true;
+  std::string opener = "xdg-open";  // found on PATH; tests put a script of their own
+  // Collects the openers that have ended; never waits for one that has not.
+  void ReapOpeners();
+  std::size_t openersRunning() const { return openers_.size(); }
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
   // Asks the engine to quit at the end of this frame.
@@ -32,6 +41,7 @@ class Application {
  private:
   Log* log_;
   std::vector<std::string> openedUrls_;
+  std::vector<pid_t> openers_;  // started and not reaped yet
   bool quitRequested_ = false;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: plain lines and error lines, nothing more. Lines go to stderr unless a
-// capture is installed (tests install one to read what the game wrote).
+// capture is installed (tests install one to read what the game wrote). A line often quotes
+// outside text (a key name, a link, a path), so its control characters are escaped, printed
+// and captured alike: one call is always exactly one line.
 
 #include <functional>
 #include <mutex>
@@ -9,6 +11,10 @@
 #include <vector>
 
 namespace engine {
+
+// `text` with every control character shown as an escape (\n, \r, \t, \x1b, \u009b for the
+// C1 controls), so that no text from outside can break a log line or command the terminal.
+std::string EscapeControlCharacters(std::string_view text);
 
 class Log {
  public:

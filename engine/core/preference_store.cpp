@@ -16,7 +16,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_json.h"
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
+#include "engine/core/regular_file.h"
 
 namespace engine {
 
@@ -24,6 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// Far above what the game stores (a few dozen entries of depth 2), far below what could hurt.
+constexpr std::size_t kMaxFileBytes = 8u << 20;
+constexpr int kMaxDepth = 32;
 
 // ---- Entries <-> JSON ----
 
@@ -105,31 +112,6 @@ bool SameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b)
 
 // ---- Files ----
 
-enum class ReadResult { kOk, kMissing, kFailed };
-
-ReadResult ReadWhole(const fs::path& path, std::string& text, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::kMissing;
-    error = std::strerror(errno);
-    return ReadResult::kFailed;
-  }
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);  // a directory in the file's place ends up here (EISDIR)
-      ::close(fd);
-      return ReadResult::kFailed;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::kOk;
-}
-
 // "<action> <path>: <reason>", with errno read before anything can change it.
 std::string Failed(const char* action, const fs::path& path) {
   const int error = errno;
@@ -145,19 +127,6 @@ bool WriteAll(int fd, const std::string& text) {
     done += static_cast<std::size_t>(n);
   }
   return true;
-}
-
-// Creates each missing directory of `dir` as 0700 (the data directory is private).
-// "" or the failure, as for the functions below.
-std::string MakeDirectories(const fs::path& dir) {
-  std::error_code ec;
-  if (dir.empty() || fs::is_directory(dir, ec)) return "";
-  fs::path partial;
-  for (const fs::path& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return Failed("cannot create the directory", partial);
-  }
-  return "";
 }
 
 // Writes `text` to a new file `temp` (0600 whatever the umask) and fsyncs it. write(2) keeps
@@ -225,19 +194,12 @@ void PreferenceStore::Open(const std::filesystem::path& file, Log& log) {
 }
 
 void PreferenceStore::Load() {
-  std::string text, error;
-  const ReadResult read = ReadWhole(file_, text, error);
-  if (read == ReadResult::kMissing) return;  // a fresh install
-  if (read == ReadResult::kFailed) return MoveAsideUnreadable(error);
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 1, ...": the tag helps nobody.
-    const std::string what = e.what();
-    const auto tagEnd = what.find("] ");
-    return MoveAsideUnreadable(tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
-  }
+  const RegularFileRead read = ReadRegularFile(file_, kMaxFileBytes);
+  if (read.status == RegularFileRead::Status::kMissing) return;  // a fresh install
+  if (!read.ok()) return MoveAsideUnreadable(read.error);
+  BoundedJson parsed = ParseBounded(read.text, kMaxDepth, kMaxFileBytes);
+  if (!parsed.ok()) return MoveAsideUnreadable(parsed.error);
+  const json& doc = parsed.value;
   if (!doc.is_object()) return MoveAsideUnreadable("not a JSON object");
 
   std::string unknownNames;
@@ -352,7 +314,7 @@ std::string PreferenceStore::Serialize() const {
 bool PreferenceStore::WriteFile() {
   const fs::path dir = file_.parent_path();
   const fs::path temp = fs::path(file_) += ".tmp";
-  std::string failure = MakeDirectories(dir);
+  std::string failure = MakePrivateDirectories(dir);
   if (failure.empty()) failure = WriteTemp(temp, Serialize());
   if (failure.empty() && ::rename(temp.c_str(), file_.c_str()) != 0) {
     failure = Failed("cannot rename", temp);

@@ -13,7 +13,8 @@
 //   which JSON cannot hold as numbers, are written {"float": "nan"}, "inf" and "-inf".
 // - Text is UTF-8; a byte that is not valid UTF-8 in a name or a string is written as U+FFFD.
 // - Loaded by Open. A missing file is a fresh install: the store starts empty, nothing logged.
-// - A file that cannot be read, is not JSON or is not one object is moved aside and kept as
+// - A file that cannot be read, is not a regular file (a directory, a FIFO, a device), is over
+//   8 MiB, is not JSON, nests deeper than 32 levels or is not one object is moved aside and kept as
 //   prefs.json.corrupt-<unix seconds> (a suffix -2, -3... when that name is taken), the store
 //   starts empty and one error line names both paths. When it cannot be moved, it stays in
 //   place and no save replaces it until a later save has moved it aside.

@@ -1,21 +1,29 @@
 #include "engine/core/settings.h"
 
-#include <fstream>
+#include "engine/core/bounded_json.h"
+#include "engine/core/regular_file.h"
 
 namespace engine {
 
+bool Settings::ReadFile(const std::filesystem::path& file, nlohmann::json* values, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "settings file " + file.string() + " " + why;
+    return false;
+  };
+  const RegularFileRead read = ReadRegularFile(file, kMaxFileBytes);
+  if (read.status == RegularFileRead::Status::kMissing) return fail("does not exist");
+  if (!read.ok()) return fail(read.error);
+  BoundedJson parsed = ParseBounded(read.text, kMaxDepth, kMaxFileBytes);
+  if (!parsed.ok()) return fail(parsed.error);
+  if (!parsed.value.is_object()) return fail("is not a JSON object");
+  *values = std::move(parsed.value);
+  return true;
+}
+
 bool Settings::MergeFile(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file);
-  if (!in) {
-    if (error) *error = "cannot read settings file " + file.string();
-    return false;
-  }
-  nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    if (error) *error = "settings file " + file.string() + " is not a JSON object";
-    return false;
-  }
-  Merge(parsed);
+  nlohmann::json values;
+  if (!ReadFile(file, &values, error)) return false;
+  Merge(values);
   return true;
 }
 
@@ -34,6 +42,16 @@ const nlohmann::json* Settings::Lookup(const std::string& dottedKey) const {
     if (dot == std::string::npos) return node;
     start = dot + 1;
   }
+}
+
+void Settings::Erase(const std::string& dottedKey) {
+  const auto dot = dottedKey.rfind('.');
+  nlohmann::json* parent = &values_;
+  if (dot != std::string::npos) {
+    parent = const_cast<nlohmann::json*>(Lookup(dottedKey.substr(0, dot)));
+    if (!parent) return;
+  }
+  if (parent->is_object()) parent->erase(dot == std::string::npos ? dottedKey : dottedKey.substr(dot + 1));
 }
 
 void Settings::Set(const std::string& dottedKey, nlohmann::json value) {

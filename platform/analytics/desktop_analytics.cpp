@@ -1,10 +1,13 @@
 #include "platform/analytics/desktop_analytics.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <system_error>
 
+#include "engine/core/private_files.h"
 #include "engine/engine.h"
 #include "platform/analytics/data_directory.h"
 #include "platform/analytics/event_line.h"
@@ -28,12 +31,10 @@ void PostWhenDue(engine::Engine& engine, double due, std::function<void()> actio
 // Worker thread: can the events file be created and appended to? Touches nothing but the disk.
 CheckStatus CheckStorage(const std::filesystem::path& eventsFile) {
   if (eventsFile.empty()) return CheckStatus::StorageUnavailable;
-  std::error_code ec;
-  std::filesystem::create_directories(eventsFile.parent_path(), ec);
-  if (ec) return CheckStatus::StorageUnavailable;
-  std::FILE* probe = std::fopen(eventsFile.c_str(), "ab");
-  if (!probe) return CheckStatus::StorageUnavailable;
-  std::fclose(probe);
+  if (!engine::MakePrivateDirectories(eventsFile.parent_path()).empty()) return CheckStatus::StorageUnavailable;
+  const int probe = engine::OpenPrivateAppend(eventsFile, nullptr);
+  if (probe < 0) return CheckStatus::StorageUnavailable;
+  ::close(probe);
   return CheckStatus::Usable;
 }
 

@@ -4,6 +4,10 @@
 // limit, the file is first moved to "<name>.1" (replacing the older one) and a new one is
 // begun: at most two files, the newer one never much past the limit.
 //
+// When the full file cannot be moved aside, nothing more is appended (one error line) until it
+// can: the file never grows without bound. The file is the player's own (0600, in a folder of
+// 0700) and a symbolic link in its place is not followed.
+//
 // A write that fails is reported in the log, once until a write works again, and the game
 // goes on; the event is lost.
 
@@ -28,7 +32,8 @@ class EventsFile {
   std::filesystem::path rotatedFile() const;
 
  private:
-  void RotateIfFull(std::uintmax_t incomingBytes, engine::Log& log);
+  // False (logged) when the file is full and cannot be moved aside.
+  bool RotateIfFull(std::uintmax_t incomingBytes, engine::Log& log);
   // Logs `why` unless it is the failure `memo` already holds.
   static bool Fail(const std::string& why, std::string& memo, engine::Log& log);
 

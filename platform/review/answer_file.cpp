@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/private_files.h"
 #include "platform/analytics/event_line.h"
 
 namespace platform {
@@ -23,7 +24,9 @@ bool Fail(std::string* error, const std::string& what) {
 
 // Writes `text` to `file` and forces it to disk; the file is closed on every path.
 bool WriteAndSync(const std::filesystem::path& file, const std::string& text, std::string* error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A new file every time, never written through a link left in its place; the player's own.
+  ::unlink(file.c_str());
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Fail(error, "cannot create " + file.string() + ": " + std::strerror(errno));
   std::size_t done = 0;
   while (done < text.size()) {
@@ -62,8 +65,8 @@ bool SaveReviewAnswer(const std::filesystem::path& file, const ReviewAnswer& ans
   json["time"] = FormatUtcMilliseconds(std::chrono::system_clock::now());
 
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return Fail(error, "cannot create " + file.parent_path().string() + ": " + ec.message());
+  if (std::string failure = engine::MakePrivateDirectories(file.parent_path()); !failure.empty())
+    return Fail(error, failure);
 
   auto temporary = file;
   temporary += ".tmp";

@@ -1,10 +1,13 @@
 #include "app/game_setup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -81,6 +84,39 @@ TEST_F(GameSetup, BadSettingsFilesAreRefused) {
   }
 }
 
+// A directory at the user's settings path once aborted every start, a FIFO there hung it, and
+// --settings /dev/null said the file did not exist. Each is now one line naming the file once.
+TEST_F(GameSetup, SettingsPathsThatHoldNoFileAreRefusedInOneLine) {
+  const fs::path user = root / "config" / "berrimax" / "settings.json";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::optional<fs::path> commandLine;
+    std::string says;
+  } cases[] = {
+      {"a directory at the user path", [&] { fs::create_directory(user); }, std::nullopt,
+       "settings file " + user.string() + " is a directory, not a regular file"},
+      {"a FIFO at the user path", [&] { ::mkfifo(user.c_str(), 0600); }, std::nullopt,
+       "settings file " + user.string() + " is a FIFO, not a regular file"},
+      {"--settings /dev/null", [] {}, fs::path("/dev/null"),
+       "settings file /dev/null is a character device, not a regular file"},
+      {"--settings naming a directory", [] {}, root, "settings file " + root.string() + " is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(user);
+    c.make();
+    app::CommandLine options;
+    options.settingsFile = c.commandLine;
+    engine::Engine fresh;
+    std::string error;
+    EXPECT_FALSE(app::SetUpEngine(fresh, options, folders, &error));
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  fs::remove_all(user);
+}
+
 TEST_F(GameSetup, PreferencesLiveInTheDataDirectory) {
   const struct {
     const char* what;
@@ -106,6 +142,22 @@ TEST_F(GameSetup, PreferencesLiveInTheDataDirectory) {
   std::string error;
   EXPECT_FALSE(app::SetUpEngine(engine, options, folders, &error));
   EXPECT_NE(error.find("cannot be used"), std::string::npos) << error;
+}
+
+// The data directory holds the player's wallet: every folder the game makes for it is 0700,
+// whatever the umask, and the preference file in it 0600.
+TEST_F(GameSetup, TheDataDirectoryIsMadeOwnerOnly) {
+  const mode_t oldMask = ::umask(022);
+  app::CommandLine options;
+  options.dataDir = root / "made" / "data";
+  std::string error;
+  const bool ok = app::SetUpEngine(engine, options, folders, &error);
+  ::umask(oldMask);
+  ASSERT_TRUE(ok) << error;
+  for (const fs::path& made : {root / "made", root / "made" / "data"}) {
+    SCOPED_TRACE(made.string());
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+  }
 }
 
 TEST_F(GameSetup, HeadlessRunsRepeatAndOpenNoLinks) {

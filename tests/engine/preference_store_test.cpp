@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -225,6 +226,47 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideKeptAndReportedOnce) {
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(json::parse(ReadText(file)), json::parse(R"({"coins": {"int": 7}})"));
     EXPECT_EQ(KeptFiles(dir.path()), kept);
+  }
+}
+
+// Files that once aborted, crashed, hung or filled the memory at every start: each is moved
+// aside like any unreadable file, and the game starts empty.
+TEST(PreferenceStore, HostileFilesAreMovedAsideAndNeverStopTheStart) {
+  const std::string deep =
+      R"({"coin": {"int": 5}, "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  } cases[] = {
+      {"a number beyond the double range",
+       [](const fs::path& f) { WriteText(f, R"({"coin": {"int": 5}, "x": 1e400})"); }, "number overflow"},
+      {"an entry nested 100 000 deep", [&](const fs::path& f) { WriteText(f, deep); }, "nests deeper than"},
+      {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "is a FIFO, not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "is a character device, not a regular file"},
+      {"a huge file", [](const fs::path& f) { fs::resize_file((WriteText(f, "{}"), f), 1ull << 30); },
+       "is larger than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.json";
+    c.make(file);
+    Log log;
+    log.StartCapture();
+    PreferenceStore store;
+    store.Open(file, log);
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_TRUE(store.unknownEntries().empty());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    EXPECT_EQ(KeptFiles(dir.path()).size(), 1u);
+    const auto lines = log.Captured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].error);
+    EXPECT_NE(lines[0].text.find(c.says), std::string::npos) << lines[0].text;
+    store.SetInt("coin", 7);
+    EXPECT_TRUE(store.Save());
   }
 }
 

@@ -277,6 +277,45 @@ TEST_F(GamePropertyTest, ResetAdsPropertyStampsServerBasedNow) {
   EXPECT_EQ(gp->GetAdsTimestamp(), 1700000002);
 }
 
+// The store's checks can be forged (the keys ship with the game), so what is read is kept
+// within what the game could have written: the bet on the ladder from 8 to the maximum bet,
+// the counters at 0 or more.
+TEST_F(GamePropertyTest, ForgedValuesReadWithinWhatTheGameWrites) {
+  const struct {
+    int stored, bestScore, bet;
+  } bets[] = {
+      {-8, -1, 8},      {INT_MIN, -1, 8},      {0, -1, 8},       {9, -1, 8},
+      {24, -1, 16},     {128, -1, 128},        {256, -1, 128},   {INT_MAX, -1, 128},
+      {256, 1024, 256}, {INT_MAX, 4096, 1024}, {512, 2047, 256},
+  };
+  for (const auto& c : bets) {
+    SCOPED_TRACE(std::to_string(c.stored) + " with a best score of " + std::to_string(c.bestScore));
+    VantrelBackEnd::bestScore = c.bestScore;
+    EncryptedPrefs::SetInt(GameProperty::BETTING, c.stored);
+    EXPECT_EQ(gp->GetBetting(), c.bet);
+  }
+  const struct {
+    const std::string* key;
+    int (GameProperty::*get)() const;
+  } counters[] = {
+      {&GameProperty::SESSION_COUNT, &GameProperty::GetSessionCount},
+      {&GameProperty::SPIN_COUNT, &GameProperty::GetSpinCount},
+      {&GameProperty::RACE_WIN_COUNT, &GameProperty::GetRaceWinCount},
+      {&GameProperty::REVIEW_CHECK_SPIN_COUNT, &GameProperty::GetReviewCheckSpinCount},
+      {&GameProperty::ADS_COIN_COUNT, &GameProperty::GetAdsCoinCount},
+      {&GameProperty::ADS_VIP_COUNT, &GameProperty::GetAdsVipCount},
+      {&GameProperty::ADS_VVIP_COUNT, &GameProperty::GetAdsVVipCount},
+      {&GameProperty::ADS_TIMESTAMP, &GameProperty::GetAdsTimestamp},
+  };
+  for (const auto& c : counters) {
+    SCOPED_TRACE(*c.key);
+    EncryptedPrefs::SetInt(*c.key, INT_MIN);
+    EXPECT_EQ((gp->*c.get)(), 0);
+    EncryptedPrefs::SetInt(*c.key, 7);
+    EXPECT_EQ((gp->*c.get)(), 7);
+  }
+}
+
 TEST_F(GamePropertyTest, EachTestStartsFromAFreshStore) {
   // Paired with the tests above that wrote coins: the singleton keeps no value of its own.
   EXPECT_EQ(gp->GetCoin(), 1000);
@@ -292,6 +331,43 @@ TEST(GamePropertyKeys, MissingKeysAreLoggedAndValuesReadDefault) {
   gp->SetCoin(5, false);
   EXPECT_EQ(gp->GetCoin(), 1000);
   EXPECT_EQ(e.prefs().GetInt("coin"), 5);  // the value itself is written
+}
+
+// The store's integrity keys are 20 and five times 8 letters or digits; anything else is a
+// broken installation, said in one line, and no value verifies (as without keys).
+TEST(GamePropertyKeys, KeysOfTheWrongCountOrLengthAreRefused) {
+  const char* const good = "qYlRoip6QLsZHRDZ1HC6";
+  const std::vector<std::string> salts = {"j3epFQZp", "dk45R2PX", "V4mJuqLf", "UGQQCGYz", "dSlFTckA"};
+  const struct {
+    const char* what;
+    std::string privateKey;
+    std::vector<std::string> saltKeys;
+  } cases[] = {
+      {"a short private key", "short", salts},
+      {"a private key with a space", "qYlRoip6QLsZHRDZ1H 6", salts},
+      {"four salt keys", good, {salts.begin(), salts.end() - 1}},
+      {"a long salt key", good, {"j3epFQZpX", "dk45R2PX", "V4mJuqLf", "UGQQCGYz", "dSlFTckA"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Engine e;
+    e.log().StartCapture();
+    e.settings().Set("prefs.privateKey", c.privateKey);
+    e.settings().Set("prefs.saltKeys", c.saltKeys);
+    GameProperty* gp = GameProperty::Instance();
+    gp->Initialize();
+    EXPECT_TRUE(e.log().ContainsText("integrity keys")) << c.what;
+    gp->SetCoin(5, false);
+    EXPECT_EQ(gp->GetCoin(), 1000);
+  }
+  engine::Engine e;
+  e.log().StartCapture();
+  e.settings().Set("prefs.privateKey", good);
+  e.settings().Set("prefs.saltKeys", salts);
+  GameProperty::Instance()->Initialize();
+  EXPECT_TRUE(e.log().Captured().empty());
+  GameProperty::Instance()->SetCoin(5, false);
+  EXPECT_EQ(GameProperty::Instance()->GetCoin(), 5);
 }
 
 }  // namespace

@@ -119,4 +119,24 @@ TEST_F(EventsFileTest, AWriteFailureIsLoggedOnceAndNotFatal) {
   EXPECT_NE(lines[0].text.find("blocker"), std::string::npos) << lines[0].text;
 }
 
+// A full file that cannot be moved aside (here ".1" is a directory) once grew without bound;
+// now appending stops, with one error line, until the file can be moved again.
+TEST_F(EventsFileTest, AFullFileThatCannotBeMovedAsideStopsGrowing) {
+  platform::EventsFile file(dir.path() / "events.jsonl", 30);
+  std::filesystem::create_directory(file.rotatedFile());
+  std::ofstream(file.rotatedFile() / "blocker") << "x";
+  for (int i = 0; i < 20; ++i) file.Append("line-" + std::to_string(i % 10) + "...", log);
+  EXPECT_LE(std::filesystem::file_size(file.file()), 30u);
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].error);
+  EXPECT_NE(lines[0].text.find(file.rotatedFile().string()), std::string::npos) << lines[0].text;
+
+  // Once the way is clear the file is moved aside and events flow again.
+  std::filesystem::remove_all(file.rotatedFile());
+  EXPECT_TRUE(file.Append("line-x...", log));
+  EXPECT_EQ(ReadLines(file.file()), (std::vector<std::string>{"line-x..."}));
+  EXPECT_EQ(ReadLines(file.rotatedFile()).size(), 3u);
+}
+
 }  // namespace

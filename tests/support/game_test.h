@@ -28,7 +28,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     engine.log().StartCapture();
     std::string error;
-    ASSERT_TRUE(LoadGameSettings(engine.settings(), std::nullopt, &error)) << error;
+    ASSERT_TRUE(LoadGameSettings(engine.settings(), engine.log(), std::nullopt, &error)) << error;
     engine.resources().RegisterMaterial("GrayScale");
     GameCenter::serverTimeStamp = 0;
     VantrelBackEnd::bestScore = -1;

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
+#include "foundation/EncryptedPrefs.h"
 #include "platform/analytics/fake_analytics.h"
 #include "race/RacePanel.h"
 #include "slot/SlotMachine.h"
@@ -118,6 +119,30 @@ TEST_F(MainPanelTest, BetLadder) {
     panel->BetMinusAction();
     EXPECT_EQ(property->GetBetting(), c.afterMinus);
     EXPECT_EQ(panel->betLabel->text, "<size=20>BET </size> " + std::to_string(c.afterMinus));
+  }
+}
+
+// A forged bet (the store's checks can be forged) once turned stakes into credits (-8) or
+// overflowed in the doubling (INT_MAX); it now plays as the nearest bet of the ladder.
+TEST_F(MainPanelTest, ForgedBetsPlayOnTheLadder) {
+  const struct {
+    int forged, afterPlus, coinsAfterSpin;
+  } cases[] = {
+      {-8, 16, 984},
+      {INT_MIN, 16, 984},
+      {INT_MAX, 128, 872},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.forged);
+    property->SetCoin(1000, false);
+    EncryptedPrefs::SetInt(GameProperty::BETTING, c.forged);
+    panel->BetPlusAction();
+    EXPECT_EQ(property->GetBetting(), c.afterPlus);
+    machine->DoRoulette();
+    EXPECT_EQ(property->GetCoin(), c.coinsAfterSpin);
+    RunFor(4.0);
+    if (machine->bettingPanel->activeSelf()) panel->HoldButtonAction();
+    RunFor(1.0);
   }
 }
 
