@@ -39,7 +39,7 @@ class GameEngine {
     ga->SetService(analytics);
     ga->passDependency = true;
     ga->bSendStartSessionLog = true;
-    if (!LoadGameSettings(engine.settings(), userSettings, error)) return false;
+    if (!LoadGameSettings(engine.settings(), engine.log(), userSettings, error)) return false;
     engine.resources().RegisterMaterial("GrayScale");
     GameProperty::Instance()->Initialize();
     return true;
