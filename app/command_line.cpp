@@ -171,7 +171,8 @@ std::string UsageText() {
          "  --screenshot FILE   save a PNG of the last frame when the run ends\n"
          "\n"
          "Exit codes: 0 done; 1 an expect failed, or no window could be opened;\n"
-         "2 a bad option, file, script line or object path.\n";
+         "2 a bad option, file, script line or object path; 3 (headless) the progress\n"
+         "could not be saved.\n";
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #include "app/game_setup.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "engine/core/private_files.h"
@@ -24,6 +27,14 @@ bool LoadSettings(engine::Engine& engine, const CommandLine& options, const Game
   return true;
 }
 
+// The game's own data folder, left 0755 by an earlier version, becomes 0700. A folder named
+// with --data-dir is the player's to set, and is left as it is.
+void MakeOwnFolderPrivate(const std::filesystem::path& dir) {
+  struct stat info {};
+  if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return;
+  if ((info.st_mode & 077) != 0) ::chmod(dir.c_str(), 0700);
+}
+
 bool OpenPreferences(engine::Engine& engine, const CommandLine& options, const GameFolders& folders,
                      std::string* error) {
   std::optional<std::filesystem::path> dir = options.dataDir;
@@ -37,6 +48,7 @@ bool OpenPreferences(engine::Engine& engine, const CommandLine& options, const G
     *error = "data directory " + dir->string() + " cannot be used: " + failure;
     return false;
   }
+  if (!options.dataDir) MakeOwnFolderPrivate(*dir);
   engine.prefs().Open(*dir / "prefs.json", engine.log());
   return true;
 }

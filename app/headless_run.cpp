@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
+#include "engine/core/log.h"
+#include "engine/core/regular_file.h"
 #include "frontend/script/script_runner.h"
 #if BERRIMAX_HAS_SDL
 #include "frontend/sdl/offscreen_renderer.h"
@@ -14,24 +14,45 @@ namespace app {
 
 namespace {
 
-bool ReadScript(const std::string& file, std::string* text, std::string* error) {
-  if (file == "-") {
-    *text = std::string(std::istreambuf_iterator<char>(std::cin), {});
-    return true;
+// Far more than any script a person writes; /dev/zero must not fill the memory.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+// A pipe ("-", or a FIFO as from <(...)) is read to its end, within the cap.
+bool ReadStream(std::istream& in, const std::string& name, std::string* text, std::string* error) {
+  char buffer[16384];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text->append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text->size() > kMaxScriptBytes) {
+      *error = "script " + name + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+      return false;
+    }
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  return true;
+}
+
+bool ReadScript(const std::string& file, std::string* text, std::string* error) {
+  if (file == "-") return ReadStream(std::cin, "on standard input", text, error);
+  std::error_code ec;
+  if (std::filesystem::is_fifo(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    return ReadStream(in, file, text, error);
+  }
+  engine::RegularFileRead read = engine::ReadRegularFile(file, kMaxScriptBytes);
+  if (read.status == engine::RegularFileRead::Status::kMissing) {
     *error = "cannot read script " + file;
     return false;
   }
-  std::ostringstream all;
-  all << in.rdbuf();
-  *text = all.str();
+  if (!read.ok()) {
+    *error = "script " + file + " " + read.error;
+    return false;
+  }
+  *text = std::move(read.text);
   return true;
 }
 
 int Fail(const std::string& message, int code = frontend::kScriptError) {
-  std::cerr << "berrimax: " << message << "\n";
+  // The message may quote a path or a script line: no control character reaches the terminal.
+  std::cerr << "berrimax: " << engine::EscapeControlCharacters(message) << "\n";
   return code;
 }
 
@@ -73,6 +94,9 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options, SceneBuilder
     if (!screenshot(*options.screenshot, &error)) return Fail(error);
   }
   engine.Quit();
+  // The store has logged the full failure; the run must not pass for a success.
+  if (const std::string& failure = engine.prefs().saveFailure(); !failure.empty())
+    return Fail("could not save your progress: " + failure + " (" + engine.prefs().file().string() + ")", kSaveFailed);
   return 0;
 }
 

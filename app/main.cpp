@@ -21,7 +21,8 @@ constexpr int kBadUsage = 2;
 constexpr int kNoWindow = 1;
 
 int Fail(const std::string& message, int code) {
-  std::cerr << "berrimax: " << message << "\n";
+  // The message may quote a path or a script line: no control character reaches the terminal.
+  std::cerr << "berrimax: " << engine::EscapeControlCharacters(message) << "\n";
   return code;
 }
 

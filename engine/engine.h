@@ -6,6 +6,7 @@
 // One frame (Step):
 //   clock  ->  main-thread dispatcher  ->  Start  ->  Update  ->  delayed calls  ->  routines
 //   ->  tweens  ->  LateUpdate  ->  end-of-frame routines  ->  destroyed objects  ->  prefs save
+//   ->  link openers that have ended reaped
 
 #include <cstdint>
 #include <memory>

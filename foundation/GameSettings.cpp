@@ -58,10 +58,26 @@ bool MergePlayerSettings(engine::Settings& settings, const std::filesystem::path
   return true;
 }
 
+// A group such as "slot" that is not an object hides every setting in it: said once, removed.
+void CheckGroups(engine::Settings& settings, const SettingRule& rule, engine::Log& log) {
+  const std::string key = rule.key;
+  for (auto dot = key.find('.'); dot != std::string::npos; dot = key.find('.', dot + 1)) {
+    const std::string group = key.substr(0, dot);
+    const json value = settings.Get<json>(group, json::object());
+    if (value.is_object()) continue;
+    log.Error("settings: " + group + " must be an object of settings, not " + Shown(value) +
+              "; the built-in default is used for every key in it");
+    settings.Erase(group);
+    return;
+  }
+}
+
 void CheckGameSettings(engine::Settings& settings, engine::Log& log) {
   for (const SettingRule& rule : GameSettingRules()) {
+    CheckGroups(settings, rule, log);
+    if (!settings.Has(rule.key)) continue;
     const json value = settings.Get<json>(rule.key, nullptr);
-    if (!settings.Has(rule.key) || Obeys(rule, value)) continue;
+    if (Obeys(rule, value)) continue;
     log.Error("settings: " + std::string(rule.key) + " must be " + MustBe(rule) + ", not " + Shown(value) +
               "; the built-in default is used");
     settings.Erase(rule.key);

@@ -43,7 +43,23 @@ void UIController::Awake() {
   if (loginPanel) loginPanel->gameObject().SetActive(true);
 }
 
-void UIController::Update() { BackButtonController::Instance()->Tick(); }
+void UIController::Update() {
+  BackButtonController::Instance()->Tick();
+  NoticeSaveFailure();
+}
+
+// The engine saves at the end of a frame and retries on every later one; the player hears of
+// it once, on the next frame, by the toast.
+void UIController::NoticeSaveFailure() {
+  const std::string& failure = engine::Current().prefs().saveFailure();
+  if (failure.empty()) {
+    bToldSaveFailure = false;
+    return;
+  }
+  if (bToldSaveFailure) return;
+  bToldSaveFailure = true;
+  ShowInformText("Could not save your progress: " + failure);
+}
 
 void UIController::OnDestroy() {
   if (instance.get() == this) instance.Reset();

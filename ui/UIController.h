@@ -55,8 +55,13 @@ class UIController : public engine::Component {
   void GA_RankSelect();     // UI "rank"
 
   void Awake() override;
-  void Update() override;  // the back key
+  void Update() override;  // the back key, and the notice of a failed save
   void OnDestroy() override;
   void RemapReferences(const engine::CloneMap& map) override;
   void InspectorFields(nlohmann::json& out) const override;
+
+ private:
+  // Tells the player once when saving their progress fails, again only after a save worked.
+  void NoticeSaveFailure();
+  bool bToldSaveFailure = false;
 };

@@ -190,6 +190,7 @@ void PreferenceStore::Open(const std::filesystem::path& file, Log& log) {
   dirty_ = false;
   unreadableInPlace_ = false;
   lastSaveError_.clear();
+  saveFailure_.clear();
   if (!file_.empty()) Load();
 }
 
@@ -297,6 +298,7 @@ bool PreferenceStore::Save() {
   dirty_ = false;
   if (!lastSaveError_.empty()) log_->Info("prefs: saved " + file_.string() + " again");
   lastSaveError_.clear();
+  saveFailure_.clear();
   return true;
 }
 
@@ -329,6 +331,9 @@ bool PreferenceStore::SaveFailed(const std::string& why) {
   const std::string line = "prefs: could not save " + file_.string() + ": " + why;
   if (line != lastSaveError_) log_->Error(line);
   lastSaveError_ = line;
+  // "cannot create PATH: No space left on device": the player needs the reason, not the path.
+  const auto colon = why.rfind(": ");
+  saveFailure_ = colon == std::string::npos ? why : why.substr(colon + 2);
   return false;
 }
 

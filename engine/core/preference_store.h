@@ -57,6 +57,9 @@ class PreferenceStore {
   void DeleteAll();
 
   bool dirty() const { return dirty_; }
+  // Why the last save failed, in a few words ("No space left on device"); empty while the
+  // last save worked (or none was needed). The game tells the player from this.
+  const std::string& saveFailure() const { return saveFailure_; }
   // Writes the file now when something changed; false (logged) when the write failed.
   bool Save();
 
@@ -81,6 +84,7 @@ class PreferenceStore {
   bool dirty_ = false;
   bool unreadableInPlace_ = false;  // an unreadable file we could not move aside yet
   std::string lastSaveError_;       // the failure already logged, until a save works again
+  std::string saveFailure_;         // its reason alone
 };
 
 }  // namespace engine

@@ -1,13 +1,11 @@
 #include "engine/core/resources.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/regular_file.h"
 #include "engine/engine.h"
 
 namespace engine {
 
-Resources::Resources(Engine& engine) : library_(std::make_unique<Scene>(engine)) {
+Resources::Resources(Engine& engine) : log_(&engine.log()), library_(std::make_unique<Scene>(engine)) {
   // The library never leaves build mode: nothing in it is awoken or ticked.
   libraryBuild_ = std::make_unique<Scene::BuildScope>(*library_);
 }
@@ -52,11 +50,12 @@ std::optional<std::string> Resources::LoadText(const std::string& name) const {
   if (auto it = texts_.find(name); it != texts_.end()) return it->second;
   if (textFolder.empty()) return std::nullopt;
   for (const auto& candidate : {textFolder / name, textFolder / (name + ".txt")}) {
-    std::ifstream in(candidate, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    RegularFileRead read = ReadRegularFile(candidate, kMaxTextBytes);
+    if (read.ok()) return std::move(read.text);
+    if (read.status == RegularFileRead::Status::kRefused) {
+      log_->Error("text resource " + candidate.string() + " " + read.error);
+      return std::nullopt;
+    }
   }
   return std::nullopt;
 }

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Engine;
+class Log;
 
 // A drawing material; the front end knows what each name means ("GrayScale").
 struct Material {
@@ -39,12 +40,15 @@ class Resources {
   std::shared_ptr<const Material> LoadMaterial(const std::string& name) const;
 
   // Text resources: registered in memory, else read from `<textFolder>/<name>` or
-  // `<textFolder>/<name>.txt`. Empty when neither exists.
+  // `<textFolder>/<name>.txt`. Empty when neither exists; also, with one error line, when
+  // what is there is not a regular file of at most kMaxTextBytes.
+  static constexpr std::size_t kMaxTextBytes = 1u << 20;
   std::filesystem::path textFolder;
   void AddText(const std::string& name, std::string text);
   std::optional<std::string> LoadText(const std::string& name) const;
 
  private:
+  Log* log_;
   std::unique_ptr<Scene> library_;
   std::unique_ptr<Scene::BuildScope> libraryBuild_;
   std::map<std::string, GameObject*> templates_;

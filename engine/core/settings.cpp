@@ -45,13 +45,20 @@ const nlohmann::json* Settings::Lookup(const std::string& dottedKey) const {
 }
 
 void Settings::Erase(const std::string& dottedKey) {
-  const auto dot = dottedKey.rfind('.');
-  nlohmann::json* parent = &values_;
-  if (dot != std::string::npos) {
-    parent = const_cast<nlohmann::json*>(Lookup(dottedKey.substr(0, dot)));
-    if (!parent) return;
+  nlohmann::json* node = &values_;
+  std::size_t start = 0;
+  while (node->is_object()) {
+    const auto dot = dottedKey.find('.', start);
+    const std::string part = dottedKey.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    auto it = node->find(part);
+    if (it == node->end()) return;
+    if (dot == std::string::npos) {
+      node->erase(it);
+      return;
+    }
+    node = &*it;
+    start = dot + 1;
   }
-  if (parent->is_object()) parent->erase(dot == std::string::npos ? dottedKey : dottedKey.substr(dot + 1));
 }
 
 void Settings::Set(const std::string& dottedKey, nlohmann::json value) {

@@ -158,6 +158,16 @@ TEST_F(GameSetup, TheDataDirectoryIsMadeOwnerOnly) {
     SCOPED_TRACE(made.string());
     EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
   }
+
+  // The game's own folder, left 0755 by an earlier version, is made private too; a folder the
+  // player named with --data-dir is theirs to set.
+  const fs::path ours = root / "data" / "berrimax";
+  fs::create_directories(ours);
+  fs::permissions(ours, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  engine::Engine fresh;
+  ASSERT_TRUE(app::SetUpEngine(fresh, {}, folders, &error)) << error;
+  EXPECT_EQ(fs::status(ours).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(GameSetup, HeadlessRunsRepeatAndOpenNoLinks) {

@@ -99,6 +99,8 @@ TEST_F(GameSettingsTest, BadValuesAreReportedByKeyAndTheDefaultIsUsed) {
       {R"({"analytics": {"maxFileBytes": -1}})", "analytics.maxFileBytes", "must be a whole number from"},
       {R"({"analytics": {"checkDelaySeconds": 1e300}})", "analytics.checkDelaySeconds", "must be a number from 0 to"},
       {R"({"dataDir": ["a"]})", "dataDir", "must be text"},
+      {R"({"slot": 5})", "slot", "must be an object of settings"},
+      {R"({"analytics": [1]})", "analytics", "must be an object of settings"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "foundation/GameProperty.h"
+#include "platform/scratch_dir.h"
 #include "screens_scene.h"
 #include "ui/InformPanel.h"
 #include "ui/InformText.h"
@@ -86,6 +90,35 @@ TEST_F(NoticesTest, ToastShownAgainStartsOverFromTheBottom) {
   EXPECT_TRUE(hub->informText->m_sequence == kept);
   RunFor(2.0 + kMargin);
   EXPECT_FALSE(ToastShown());
+}
+
+// A save that fails once told the player nothing: their progress would be lost at the end
+// of the run. The toast says so once, while saves keep failing every frame, and again only
+// after a save has worked in between.
+TEST_F(NoticesTest, AFailedSaveIsToldOnce) {
+  ScratchDir dir;
+  std::ofstream(dir.path() / "blocker") << "x";  // the data directory's place holds a plain file
+  engine.prefs().Open(dir.path() / "blocker" / "data" / "prefs.json", engine.log());
+  GameProperty::Instance()->SetCoin(900, false);
+  Step();  // the save at the end of this frame fails; the next frame tells it
+  Step();
+  EXPECT_TRUE(ToastShown());
+  EXPECT_EQ(Text("Canvas/InformText/Rise/Text"), "Could not save your progress: Not a directory");
+  RunFor(2.5);
+  EXPECT_FALSE(ToastShown());
+  GameProperty::Instance()->SetCoin(800, false);
+  RunFor(2.5);
+  EXPECT_FALSE(ToastShown());
+
+  engine.prefs().Open(dir.path() / "prefs.json", engine.log());  // a place that works
+  GameProperty::Instance()->SetCoin(700, false);
+  Step();
+  EXPECT_FALSE(ToastShown());
+  engine.prefs().Open(dir.path() / "blocker" / "data" / "prefs.json", engine.log());
+  GameProperty::Instance()->SetCoin(600, false);
+  Step();
+  Step();
+  EXPECT_TRUE(ToastShown());
 }
 
 }  // namespace
