@@ -1,21 +1,81 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (no display needed). The programs with
-# threaded paths (engine, platform services, analytics, foundation) run a second time under
-# ThreadSanitizer.
+# Installs what is missing, builds, and runs every test (no display needed), in three builds
+# made side by side:
+#   build/       the normal build (GCC): the whole ctest suite.
+#   build-asan/  clang with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer: the
+#                whole suite again, the scripted sessions of the executable included, then
+#                each fuzzing harness of fuzz/ for FUZZ_SECONDS (60) from its seeds.
+#   build-tsan/  GCC with ThreadSanitizer: every test program again.
+# A sanitizer report stops the program that made it, so it fails its test.
+#
+# Why clang for ASan and UBSan: GCC 12's -fsanitize=vptr builds a call through a member
+# function pointer on a field of a base class (`(game->*step)()` in a test fixture) wrongly,
+# and the program then crashes on its own check; clang checks the same code cleanly. See
+# docs/fuzzing.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir build --output-on-failure -j "$jobs"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+jobs=${BERRIMAX_JOBS:-$(nproc 2>/dev/null || echo 2)}
+third=$(((jobs + 2) / 3))  # the three builds share the cores
+fuzz_seconds=${FUZZ_SECONDS:-60}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-echo "test: the threaded paths again, under ThreadSanitizer (build-tsan/)"
-threaded=(engine_tests platform_tests analytics_tests foundation_tests)
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBERRIMAX_TSAN=ON \
-  -DBERRIMAX_BUILD_FRONTEND=OFF -DBERRIMAX_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target "${threaded[@]}"
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-for program in "${threaded[@]}"; do
-  "build-tsan/tests/$program" --gtest_brief=1
+# --- steps in the background: `start NAME COMMAND...`, then `finish` waits for them all ---
+names=() pids=()
+start() {
+  local name=$1
+  shift
+  "$@" >"$logs/$name.log" 2>&1 &
+  names+=("$name") pids+=($!)
+}
+finish() {
+  local failed=0 i
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "test: ${names[$i]}: passed $(grep -E 'tests passed|Done [0-9]+ runs' "$logs/${names[$i]}.log" | tail -1)"
+    else
+      echo "test: ${names[$i]}: FAILED; the end of its output:"
+      tail -n 80 "$logs/${names[$i]}.log"
+      failed=1
+    fi
+  done
+  names=() pids=()
+  return $failed
+}
+
+build() {  # build DIR CMAKE_OPTIONS...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" && cmake --build "$dir" -j "$third"
+}
+
+# One harness from its seeds, for a bounded time. New inputs go to a scratch folder (the
+# seeds in the repo stay as they are); a finding is kept in build-asan/fuzz/findings/NAME/.
+fuzz_smoke() {  # fuzz_smoke NAME
+  local name=$1 scratch=build-asan/fuzz/smoke/$1 findings=build-asan/fuzz/findings/$1
+  rm -rf "$scratch" && mkdir -p "$scratch" "$findings"
+  timeout $((fuzz_seconds + 120)) "build-asan/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=25 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$scratch" "fuzz/corpus/$name"
+}
+
+echo "test: building build/, build-asan/ (clang) and build-tsan/ side by side, $third jobs each"
+start build build build
+start build-asan build build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DBERRIMAX_ASAN=ON -DBERRIMAX_FUZZ=ON \
+  -DBERRIMAX_BUILD_BENCHMARKS=OFF
+start build-tsan build build-tsan -DBERRIMAX_TSAN=ON -DBERRIMAX_BUILD_BENCHMARKS=OFF
+finish
+
+echo "test: the suite in each build, and the fuzz smoke (${fuzz_seconds}s a harness), side by side"
+start ctest ctest --test-dir build --output-on-failure -j "$third"
+start ctest-asan ctest --test-dir build-asan --output-on-failure -j "$third"
+start ctest-tsan ctest --test-dir build-tsan --output-on-failure -j "$third"
+for harness in fuzz/*.cpp; do
+  name=$(basename "$harness" .cpp)
+  start "fuzz-$name" fuzz_smoke "$name"
 done
+finish

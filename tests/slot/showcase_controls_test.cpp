@@ -19,6 +19,10 @@ TEST_F(ShowcaseTest, OpensWithNineteenLinesAtAHundredAndTheLowerBoundsShut) {
   EXPECT_TRUE(Interactable("BetPlus"));
 }
 
+// The two tables below call the steppers through member function pointers. GCC 12 built with
+// -fsanitize=vptr gets such a call on a field of the fixture's base class wrong (the check
+// reads a temporary it never set, then reports an "invalid vptr" or crashes); the code is
+// sound, and the sanitizer build uses clang, which checks it cleanly. See docs/fuzzing.md.
 TEST_F(ShowcaseTest, BetStepsStopAtTheirTwoUpperBounds) {
   using Step = void (GameController::*)();
   const struct {
