@@ -25,6 +25,10 @@ class Application {
   bool launchLinks = true;
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
+  // Puts text on the system clipboard; true when it is there. The window front end fills it
+  // in; empty where there is no clipboard (tests, headless runs).
+  std::function<bool(const std::string& text)> setClipboardText;
+
   // Asks the engine to quit at the end of this frame.
   void Quit();
   bool quitRequested() const { return quitRequested_; }

@@ -226,10 +226,14 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
     SDL_Quit();
     return false;
   }
+  engine.application().setClipboardText = [](const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  };
   {
     WindowLoop loop(engine, window, renderer, options);
     loop.Run();
   }
+  engine.application().setClipboardText = nullptr;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
