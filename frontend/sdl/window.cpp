@@ -179,6 +179,7 @@ void WindowLoop::Run() {
     audio_.Update(engine_.scene(), engine_.clock().unscaledTime());
     scene_.Draw(engine_);
     SDL_RenderPresent(renderer_);
+    ++engine_.application().framesDrawn;
 
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) SDL_Delay(4);
