@@ -49,24 +49,6 @@ bool WriteToDescriptor(const std::filesystem::path& file, int flags, const std::
 
 }  // namespace
 
-bool WritePrivateFile(const std::filesystem::path& file, const std::string& text, std::string* error) {
-  if (!MakeFolder(file, error)) return false;
-  auto temporary = file;
-  temporary += ".tmp";
-  std::error_code ec;
-  std::filesystem::remove(temporary, ec);
-  if (!WriteToDescriptor(temporary, O_CREAT | O_TRUNC, text, error)) {
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
-    Fail(error, "cannot replace", file);
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
-}
-
 bool AppendPrivateLine(const std::filesystem::path& file, const std::string& line, std::string* error) {
   if (!MakeFolder(file, error)) return false;
   return WriteToDescriptor(file, O_CREAT | O_APPEND, line + "\n", error);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/files/private_file.h"
+#include "engine/core/atomic_file.h"
 
 namespace platform::signin {
 
@@ -30,7 +30,9 @@ bool RememberAccount(const std::filesystem::path& file, const std::string& email
   std::erase(accounts, email);
   accounts.insert(accounts.begin(), email);
   if (accounts.size() > kMaxKnownAccounts) accounts.resize(kMaxKnownAccounts);
-  return WritePrivateFile(file, nlohmann::json{{"accounts", accounts}}.dump(2) + "\n", error);
+  const std::string failure = engine::WriteFileAtomically(file, nlohmann::json{{"accounts", accounts}}.dump(2) + "\n");
+  if (!failure.empty() && error) *error = failure;
+  return failure.empty();
 }
 
 std::string NormalizeEmail(const std::string& text) {
