@@ -3,11 +3,11 @@
 #include <charconv>
 #include <mutex>
 
-#include "account/BackendClientFactory.h"
 #include "account/LoginPanel.h"
 #include "engine/engine.h"
 #include "engine/scene/inspector.h"
 #include "platform/backend/client.h"
+#include "platform/backend/client_factory.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -155,7 +155,12 @@ void VantrelBackEnd::SetUserRowIndate(const std::string& inDate) {
 
 std::shared_ptr<Client> VantrelBackEnd::GetClient() {
   std::lock_guard lock(stateMutex);
-  if (!client) client = MakeBackendClient();
+  if (!client) {
+    engine::Engine& engine = engine::Current();
+    client = platform::backend::MakeClient(
+        platform::backend::ReadClientSettings(engine, engine.resources().textFolder), &engine.dispatcher(),
+        &engine.log());
+  }
   return client;
 }
 

@@ -50,8 +50,8 @@ class VantrelBackEnd : public engine::Component {
   static VantrelBackEnd* Instance() { return instance_.get(); }
 
   // --- the game's back-end client ---
-  // The installed client; on first use one is made from the settings (embedded service or
-  // a server at "backend.url"). Null when none can be made.
+  // The installed client; on first use one is made from the settings (the embedded service,
+  // or a server at "backend.url"). Main thread for the first use.
   static std::shared_ptr<platform::backend::Client> GetClient();
   // Replaces the client (null: made afresh on next use). The old one stops its threads.
   static void SetClient(std::shared_ptr<platform::backend::Client> client);

@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "foundation/GameProperty.h"
+#include "platform/backend/backend_queue_runner.h"
 #include "ui/MainPanel.h"
 #include "ui/UIController.h"
 
@@ -213,7 +214,9 @@ ExitPanel* BuildExitPanel(GameScene& scene) {
 }  // namespace
 
 void BuildAccountScreens(GameScene& scene) {
-  engine::GameObject::Create("VantrelBackEnd")->AddComponent<VantrelBackEnd>();
+  engine::GameObject* backEnd = engine::GameObject::Create("VantrelBackEnd");
+  backEnd->AddComponent<VantrelBackEnd>();
+  backEnd->AddComponent<platform::backend::BackendQueueRunner>()->SetClient(VantrelBackEnd::GetClient());
   scene.loginPanel = BuildLoginPanel(scene);
   scene.rankPanel = BuildRankPanel(scene);
   scene.exitPanel = BuildExitPanel(scene);
