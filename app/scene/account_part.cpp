@@ -138,7 +138,7 @@ RankPanel* BuildRankPanel(GameScene& scene) {
   panel->myRankLabel = AddLabel("MyRankLabel", root, {0, 690, 0}, {860, 60}, 44, "MY Rank: -");
   panel->myScoreLabel = AddLabel("MyScoreLabel", root, {0, 630, 0}, {860, 60}, 44, "MY Highest Coins: -");
   panel->myScoreLabel->color = panels::kGold;
-  AddDecoration("ListPlate", root, {0, 30, 0}, {900, 1150}, "backgrounds/bet_plate");
+  panels::AddMirrored("ListPlate", root, {0, 30, 0}, {900, 1150}, "backgrounds/list_half");
   panel->contentView = Place("ContentView", root, {0, 30, 0}, {880, 1120});
   panel->rowHeight = 56;
   panel->rankCellTemplate = BuildRankCellTemplate(root);
@@ -162,10 +162,10 @@ RankPanel* BuildRankPanel(GameScene& scene) {
 // --- settings and exit ---
 
 void BuildAccountBox(ExitPanel& panel, engine::GameObject* root) {
-  AddDecoration("AccountPlate", root, {0, 470, 0}, {860, 260}, "backgrounds/bet_plate");
-  panel.accountLabel = AddLabel("AccountLabel", root, {0, 540, 0}, {820, 70}, 40, ExitPanel::kGuestAccountText);
+  AddDecoration("AccountPlate", root, {0, 400, 0}, {860, 260}, "backgrounds/bet_plate");
+  panel.accountLabel = AddLabel("AccountLabel", root, {0, 470, 0}, {820, 70}, 40, ExitPanel::kGuestAccountText);
   engine::Button* connect =
-      AddMarkedButton("ConnectButton", root, {0, 430, 0}, "buttons/google", "Link Google account", kDark);
+      AddMarkedButton("ConnectButton", root, {0, 360, 0}, "buttons/google", "Link Google account", kDark);
   connect->transform().size = {700, 140};
   panels::CaptionOf(connect)->fontSize = 46;
   OnClick(connect, &panel, &ExitPanel::ChangeGuestLoginToFederation);
@@ -175,35 +175,35 @@ void BuildAccountBox(ExitPanel& panel, engine::GameObject* root) {
 void BuildSoundAndShare(ExitPanel& panel, engine::GameObject* root) {
   panel.soundOnSprite = "icons/sound_on";
   panel.soundOffSprite = "icons/sound_off";
-  engine::Image* sound = AddImage("SoundButton", root, {-260, 200, 0}, {170, 170}, panel.soundOnSprite);
+  engine::Image* sound = AddImage("SoundButton", root, {-260, 150, 0}, {170, 170}, panel.soundOnSprite);
   OnClick(sound->gameObject().AddComponent<engine::Button>(), &panel, &ExitPanel::ToggleSoundAction);
   panel.soundImage = sound;
-  panel.soundLabel = AddLabel("SoundLabel", root, {-260, 80, 0}, {300, 60}, 40, ExitPanel::kSoundOnText);
+  panel.soundLabel = AddLabel("SoundLabel", root, {-260, 30, 0}, {300, 60}, 40, ExitPanel::kSoundOnText);
   panel.soundLabel->bold = true;
   panel.ShowSoundState();  // the stored flag, as the player left it
 
-  OnClick(AddButton("ShareButton", root, {160, 170, 0}, {440, 150}, "buttons/wide", "SHARE", 56), &panel,
+  OnClick(AddButton("ShareButton", root, {160, 120, 0}, {440, 150}, "buttons/wide", "SHARE", 56), &panel,
           &ExitPanel::ShareButtonAction);
 }
 
 void BuildPromotions(ExitPanel& panel, engine::GameObject* root) {
-  AddLabel("MoreGamesLabel", root, {0, -40, 0}, {800, 70}, 44, "MORE GAMES")->color = panels::kGold;
-  OnClick(AddButton("CorvaneButton", root, {-215, -160, 0}, {400, 140}, "buttons/wide", "Corvane", 54), &panel,
+  AddLabel("MoreGamesLabel", root, {0, -110, 0}, {800, 70}, 44, "MORE GAMES")->color = panels::kGold;
+  OnClick(AddButton("CorvaneButton", root, {-215, -230, 0}, {400, 140}, "buttons/wide", "Corvane", 54), &panel,
           &ExitPanel::CorvaneButtonAction);
-  OnClick(AddButton("PebblorButton", root, {215, -160, 0}, {400, 140}, "buttons/wide", "Pebblor", 54), &panel,
+  OnClick(AddButton("PebblorButton", root, {215, -230, 0}, {400, 140}, "buttons/wide", "Pebblor", 54), &panel,
           &ExitPanel::PebblorButtonAction);
 }
 
 ExitPanel* BuildExitPanel(GameScene& scene) {
-  engine::GameObject* root = panels::AddModalPanel("ExitPanel", scene.canvas, {940, 1500});
+  engine::GameObject* root = panels::AddModalPanel("ExitPanel", scene.canvas, {940, 1360});
   auto* panel = root->AddComponent<ExitPanel>();
-  AddLabel("Title", root, {0, 660, 0}, {800, 120}, 80, "SETTINGS")->bold = true;
+  AddLabel("Title", root, {0, 595, 0}, {800, 120}, 80, "SETTINGS")->bold = true;
   BuildAccountBox(*panel, root);
   BuildSoundAndShare(*panel, root);
   BuildPromotions(*panel, root);
-  OnClick(AddButton("QuitButton", root, {-200, -560, 0}, {340, 140}, "buttons/cancel", "QUIT", 56), panel,
+  OnClick(AddButton("QuitButton", root, {-200, -500, 0}, {340, 140}, "buttons/cancel", "QUIT", 56), panel,
           &ExitPanel::QuitButtonAction);
-  engine::Button* close = AddButton("CloseButton", root, {200, -560, 0}, {340, 140}, "buttons/close", "CLOSE");
+  engine::Button* close = AddButton("CloseButton", root, {200, -500, 0}, {340, 140}, "buttons/close", "CLOSE");
   engine::Weak<engine::GameObject> self(root);
   close->onClick.Add([self] {
     if (engine::GameObject* object = self.get()) object->SetActive(false);
