@@ -354,7 +354,7 @@ void LoginPanel::PrintGoogleHashKey() {
 // --- helpers ---
 
 // The notice goes up in this frame and the call runs once a frame has shown it: in a window
-// after the next drawn frame, headless on the next frame.
+// after the next drawn frame; without one (headless, tests) on the next frame.
 void LoginPanel::ConnectThen(std::function<void()> call) {
   if (bConnecting_) return;
   bConnecting_ = true;
@@ -367,7 +367,7 @@ void LoginPanel::ConnectThen(std::function<void()> call) {
   *attempt = [&engine, self, drawnAtPress, call = std::move(call), attempt] {
     LoginPanel* panel = self.get();
     if (!panel) return;
-    if (!engine.headless && engine.application().framesDrawn == drawnAtPress) {
+    if (drawnAtPress > 0 && engine.application().framesDrawn == drawnAtPress) {
       engine.dispatcher().Post(*attempt);  // not on screen yet
       return;
     }
