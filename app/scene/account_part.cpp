@@ -104,7 +104,7 @@ engine::GameObject* BuildNicknameEntry(LoginPanel& panel, engine::GameObject* ro
 
 LoginPanel* BuildLoginPanel(GameScene& scene) {
   engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", kLoginColor);
-  engine::GameObject* root = &cover->gameObject();
+  engine::GameObject* root = panels::Stretch(&cover->gameObject());
   auto* panel = root->AddComponent<LoginPanel>();
   BuildLoginTitle(root);
   panel->loginButtonsRoot = BuildLoginButtons(*panel, root);
@@ -226,6 +226,7 @@ void LinkAccountScreens(GameScene& scene) {
   if (!scene.mainPanel) return;
   // Right of the coupon mode's name, the shop button's twin; drawn just above the main panel.
   engine::Button* rank = AddButton("RankButton", scene.canvas, {394, 720, 0}, {220, 100}, "buttons/rank", "RANK", 44);
+  panels::PinTop(&rank->gameObject());
   rank->gameObject().SetSiblingIndex(scene.mainPanel->gameObject().siblingIndex() + 1);
   engine::Weak<UIController> hub(scene.uiController);
   engine::Weak<RankPanel> panel(scene.rankPanel);

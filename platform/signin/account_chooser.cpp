@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "platform/overlay/platform_overlay.h"
 #include "platform/signin/known_accounts.h"
 
 namespace platform::signin {
@@ -76,6 +77,8 @@ void AccountChooser::Build() {
   engine::GameObject* root = &gameObject();
   root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
   root->AddComponent<engine::CanvasScaler>();  // 1080 x 1920, fitted to the width
+  // The platform's own screen: the game is paused under it, and back is a cancel.
+  root->AddComponent<platform::PlatformOverlay>()->onBack = [this] { CancelAction(); };
 
   // The shade catches every press, so the game below cannot be played while it is asked.
   Place("SignInShade", root, {0, 0}, {4000, 4000})->AddComponent<engine::Image>()->color = kShade;
