@@ -38,7 +38,7 @@ expect $COINS text 1248
 SCRIPT
 
 session "a VIP coupon opens the VIP slot, spins once and leads back" 3 "$work/rich" <<SCRIPT
-${LOGIN_AS_GUEST}
+${SIGNED_IN_AGAIN}
 # The wallet came back from the data directory.
 expect $VIPS text 1
 click $VIP_SLOT
