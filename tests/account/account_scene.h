@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "account/LoginPanel.h"
 #include "account/VantrelBackEnd.h"
 #include "platform/backend/backend_queue_runner.h"
 #include "support/game_test.h"
@@ -43,6 +44,14 @@ class BackEndTest : public GameTest {
     for (int i = 0; i < 6; ++i) Step();
   }
   void SignInWithGoogle() { LoginPanel::SetAccountEmail("ann@example.com"); }
+  // A fresh fake (no calls, nothing scripted) for the next case of a table.
+  void TearDownClient() {
+    backend = std::make_shared<platform::backend::FakeClient>(&engine.dispatcher());
+    backend->SetInitialized(true);
+    VantrelBackEnd::SetClient(backend);
+    engine.log().StopCapture();
+    engine.log().StartCapture();
+  }
 
   VantrelBackEnd* backEnd = nullptr;
 };
