@@ -156,7 +156,9 @@ void LoginPanel::OnClientInitialized(bool loggedIn) {
 }
 
 void LoginPanel::Update() {
-  if (engine::Current().input().GetKeyDown(engine::Key::Return)) CreateNickName();
+  // Return on the focused field has submitted it already: that press is not run twice.
+  if (engine::Current().input().GetKeyDown(engine::Key::Return) && !bFieldSubmitted_) CreateNickName();
+  bFieldSubmitted_ = false;
   // The desktop has no on-screen keyboard to cover the button.
   if (createNickButton) createNickButton->interactable = true;
 }
@@ -292,11 +294,12 @@ void LoginPanel::PostLoginSuccess() {
 
 void LoginPanel::CreateNickName() { CreateNickNameThen(nullptr); }
 
+void LoginPanel::SubmitFromField() {
+  bFieldSubmitted_ = true;
+  CreateNickName();
+}
+
 void LoginPanel::CreateNickNameThen(std::function<void()> afterAttempt) {
-  // Return on the focused field submits it and is also this frame's Return key: once a frame.
-  const std::int64_t frame = engine::Current().clock().frameCount();
-  if (frame == nicknameFrame_ && !afterAttempt) return;
-  nicknameFrame_ = frame;
   const std::string typed = inputField ? inputField->text() : "";
   const std::string nickname = Trim(typed);
   if (CharacterCount(nickname) < kMinNicknameLength) {

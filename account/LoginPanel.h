@@ -65,6 +65,7 @@ class LoginPanel : public engine::Component {
   void DidGoogleLogin(bool isSuccess, const std::string& errorMessage, const std::string& token);
   void PostLoginSuccess();
   void CreateNickName();
+  void SubmitFromField();  // the nickname field's submit (Return while it has the focus)
   void MakeRandomName();
   void PrintGoogleHashKey();
 
@@ -90,5 +91,5 @@ class LoginPanel : public engine::Component {
   SignInRequestFlag signInAsked_;  // this panel started the Google sign-in
   bool bConnecting_ = false;                  // a blocking call is about to run
   bool bStarted_ = false;
-  std::int64_t nicknameFrame_ = -1;  // the frame CreateNickName last ran in
+  bool bFieldSubmitted_ = false;  // the field was submitted since the last frame's key check
 };
