@@ -8,7 +8,7 @@
 #   stop_server NAME                stops it (SIGTERM), keeping its database for a restart
 #   embedded_settings NAME          settings for the embedded back-end (the default)
 #   dump_texts FILE                 "path<TAB>text" of every label in a --dump
-source_dir=$2
+source_dir=$(cd "$2" && pwd)
 server_bin=$(dirname "$berrimax")/berrimax-server
 declare -A server_pids
 trap 'for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
