@@ -66,7 +66,8 @@ void ExitPanel::ShowAccount() {
 void ExitPanel::ShareButtonAction() {
   if (UIController* hub = UIController::Instance(); hub && hub->informPanel)
     hub->informPanel->Show(kPreparingText, kPreparingSeconds);
-  AccountServices::ShareSheet()->ShareText(std::string(kShareText) + "\n" + Setting(kInstallLinkKey, kInstallLinkDefault));
+  AccountServices::ShareSheet()->ShareText(std::string(kShareText) + "\n" +
+                                           Setting(kInstallLinkKey, kInstallLinkDefault));
   GACenter::Instance()->LogEvent(GACenter::CATEGORY::UI, "share_in_setting");
 }
 
@@ -102,8 +103,8 @@ void ExitPanel::DidGoogleLogin(bool isSuccess, const std::string& errorMessage, 
     return;
   }
   const auto client = VantrelBackEnd::GetClient();
-  const Answer answer = client ? client->LinkFederation(token, platform::backend::FederationType::Google)
-                               : Answer::ClientRequestFailed();
+  const Answer answer =
+      client ? client->LinkFederation(token, platform::backend::FederationType::Google) : Answer::ClientRequestFailed();
   engine::Weak<ExitPanel> self(this);
   engine.dispatcher().Post([self, message = answer.Message(), linked = answer.IsSuccess()] {
     if (ExitPanel* panel = self.get()) panel->OnLinked(message, linked);

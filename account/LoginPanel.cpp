@@ -229,9 +229,9 @@ void LoginPanel::DidGoogleLogin(bool isSuccess, const std::string& errorMessage,
     return;
   }
   const auto client = VantrelBackEnd::GetClient();
-  const Answer answer = client ? client->FederationLogin(token, platform::backend::FederationType::Google,
-                                                         version + kGoogleNoteSuffix)
-                               : Answer::ClientRequestFailed();
+  const Answer answer =
+      client ? client->FederationLogin(token, platform::backend::FederationType::Google, version + kGoogleNoteSuffix)
+             : Answer::ClientRequestFailed();
   if (!answer.IsSuccess()) {
     onMain([message = answer.Message()](LoginPanel& panel) {
       panel.Toast(message);

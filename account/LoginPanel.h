@@ -89,7 +89,7 @@ class LoginPanel : public engine::Component {
 
   platform::signin::GoogleSignIn::SubscriptionId subscription_ = 0;
   SignInRequestFlag signInAsked_;  // this panel started the Google sign-in
-  bool bConnecting_ = false;                  // a blocking call is about to run
+  bool bConnecting_ = false;       // a blocking call is about to run
   bool bStarted_ = false;
   bool bFieldSubmitted_ = false;  // the field was submitted since the last frame's key check
 };

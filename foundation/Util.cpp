@@ -3,8 +3,8 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <locale>
 #include <stdexcept>
 

@@ -32,7 +32,6 @@ using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
 
-
 // Store pages of the maker's other games: settings, with the games' own listings as defaults.
 constexpr const char* kCorvaneKey = "links.corvane";
 constexpr const char* kCorvaneDefault = "https://play.google.com/store/apps/details?id=com.vantrel.corvane";

@@ -21,8 +21,8 @@ std::optional<std::string> MakeIdToken(const std::string& privateKeyPem, const I
   return ::backend::MakeSigninToken(signed_, key.value());
 }
 
-std::optional<std::string> MakeIdTokenFromFile(const std::filesystem::path& privateKeyFile,
-                                               const IdTokenClaims& claims, std::string* error) {
+std::optional<std::string> MakeIdTokenFromFile(const std::filesystem::path& privateKeyFile, const IdTokenClaims& claims,
+                                               std::string* error) {
   std::ifstream in(privateKeyFile, std::ios::binary);
   if (!in) {
     *error = "the sign-in key " + privateKeyFile.string() + " cannot be read";

@@ -28,7 +28,7 @@ struct IdTokenClaims {
 std::optional<std::string> MakeIdToken(const std::string& privateKeyPem, const IdTokenClaims& claims,
                                        std::string* error);
 // The same with the key read from a PEM file.
-std::optional<std::string> MakeIdTokenFromFile(const std::filesystem::path& privateKeyFile,
-                                               const IdTokenClaims& claims, std::string* error);
+std::optional<std::string> MakeIdTokenFromFile(const std::filesystem::path& privateKeyFile, const IdTokenClaims& claims,
+                                               std::string* error);
 
 }  // namespace platform::signin

@@ -86,8 +86,8 @@ TEST_F(LoginPanelTest, GuestLoginOfANewAccountAsksForANickname) {
   EXPECT_TRUE(login()->inputField->focused);
   EXPECT_EQ(backend->CallCount("UserInfo"), 0);  // asked once the nickname is there
   EXPECT_EQ(backend->CallCount("ServerTime"), 1);
-  EXPECT_EQ(LoginEvents(), (std::vector<std::string>{"LOGIN_try_guest", "LOGIN_success_guest_pre",
-                                                     "LOGIN_success_guest_post"}));
+  EXPECT_EQ(LoginEvents(),
+            (std::vector<std::string>{"LOGIN_try_guest", "LOGIN_success_guest_pre", "LOGIN_success_guest_post"}));
 }
 
 // In one entry, in turn: refused before the check, refused by it, and created last.
@@ -178,8 +178,9 @@ TEST_F(LoginPanelTest, GoogleLoginRestoresTheWalletColumnsTheRowHas) {
   BuildForNewPlayer();
   backend->SetNickname("ann");
   property->SetVVipCoupon(7, false);
-  backend->Script("ReadOwnRows",
-                  Answer::Success({{"rows", {{{"inDate", {{"S", "r1"}}}, {"coin", {{"N", "5000"}}}, {"vip", {{"N", "3"}}}}}}}));
+  backend->Script(
+      "ReadOwnRows",
+      Answer::Success({{"rows", {{{"inDate", {{"S", "r1"}}}, {"coin", {{"N", "5000"}}}, {"vip", {{"N", "3"}}}}}}}));
   ASSERT_TRUE(Click(kGoogle));
   EXPECT_EQ(signIn->startedWith, std::vector<std::string>{"berrimax-desktop.apps.berrimax.local"});
   signIn->Deliver(true, "", "id-token");
@@ -190,8 +191,8 @@ TEST_F(LoginPanelTest, GoogleLoginRestoresTheWalletColumnsTheRowHas) {
   EXPECT_EQ(property->GetCoin(), 5000);
   EXPECT_EQ(property->GetVipCoupon(), 3);
   EXPECT_EQ(property->GetVVipCoupon(), 7);  // the row has no "vvip"
-  EXPECT_EQ(LoginEvents(), (std::vector<std::string>{"LOGIN_try_google", "LOGIN_sucess_google_pre",
-                                                     "LOGIN_sucess_google_post"}));
+  EXPECT_EQ(LoginEvents(),
+            (std::vector<std::string>{"LOGIN_try_google", "LOGIN_sucess_google_pre", "LOGIN_sucess_google_post"}));
 }
 
 TEST_F(LoginPanelTest, ACloudRowPastWhatAWalletHoldsIsNotTrusted) {
@@ -199,10 +200,9 @@ TEST_F(LoginPanelTest, ACloudRowPastWhatAWalletHoldsIsNotTrusted) {
   backend->SetNickname("ann");
   property->SetCoin(1234, false);
   property->SetVipCoupon(2, false);
-  backend->Script("ReadOwnRows", Answer::Success({{"rows",
-                                                   {{{"coin", {{"N", "4294967296"}}},
-                                                     {"vip", {{"N", "-5"}}},
-                                                     {"vvip", {{"N", "9"}}}}}}}));
+  backend->Script(
+      "ReadOwnRows",
+      Answer::Success({{"rows", {{{"coin", {{"N", "4294967296"}}}, {"vip", {{"N", "-5"}}}, {"vvip", {{"N", "9"}}}}}}}));
   Click(kGoogle);
   signIn->Deliver(true, "", "id-token");
   Settle();
@@ -210,7 +210,8 @@ TEST_F(LoginPanelTest, ACloudRowPastWhatAWalletHoldsIsNotTrusted) {
   EXPECT_EQ(property->GetVipCoupon(), 2);
   EXPECT_EQ(property->GetVVipCoupon(), 9);
   int errors = 0;
-  for (const auto& line : engine.log().Captured()) errors += line.error && line.text.find("not trusted") != std::string::npos;
+  for (const auto& line : engine.log().Captured())
+    errors += line.error && line.text.find("not trusted") != std::string::npos;
   EXPECT_EQ(errors, 1);
 }
 

@@ -33,9 +33,7 @@ class RankPanelTest : public AccountSceneTest {
     Build();
     panel = scene.rankPanel;
   }
-  void Open() {
-    ASSERT_TRUE(Click("Canvas/RankButton"));
-  }
+  void Open() { ASSERT_TRUE(Click("Canvas/RankButton")); }
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
     for (engine::GameObject* cell : panel->contentView->children())

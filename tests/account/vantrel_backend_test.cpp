@@ -22,11 +22,10 @@ TEST_F(BackEndTest, GuestAccountsKeepNoCloudRowButAreRanked) {
   Settle();
   EXPECT_EQ(backend->CallNames(), (Names{"ReadOwnRows", "UpdateRankScore"}));
   EXPECT_EQ(backend->LastArguments("ReadOwnRows")["table"], "Leaderboard");
-  EXPECT_EQ(backend->LastArguments("UpdateRankScore"),
-            (nlohmann::json{{"rankId", VantrelBackEnd::RankTableId()},
-                            {"table", "Leaderboard"},
-                            {"rowInDate", "lb-1"},
-                            {"columns", {{"rich", 1200}}}}));
+  EXPECT_EQ(backend->LastArguments("UpdateRankScore"), (nlohmann::json{{"rankId", VantrelBackEnd::RankTableId()},
+                                                                       {"table", "Leaderboard"},
+                                                                       {"rowInDate", "lb-1"},
+                                                                       {"columns", {{"rich", 1200}}}}));
   EXPECT_EQ(VantrelBackEnd::bestScore.load(), 1100);
   EXPECT_TRUE(Logged("success rankd update"));
 }
@@ -80,10 +79,9 @@ TEST_F(BackEndTest, GoogleAccountWithoutARowInsertsTheFirstColumnThenUpdates) {
   backEnd->UpdateGameDB(VantrelBackEnd::GameDbType::VVIP, 2);
   Settle();
   EXPECT_EQ(backend->CallNames(), (Names{"UpdateRow"}));
-  EXPECT_EQ(backend->LastArguments("UpdateRow"), (nlohmann::json{{"table", "user"},
-                                                                 {"inDate", "user-1"},
-                                                                 {"ownerInDate", "acct-1"},
-                                                                 {"columns", {{"vvip", 2}}}}));
+  EXPECT_EQ(
+      backend->LastArguments("UpdateRow"),
+      (nlohmann::json{{"table", "user"}, {"inDate", "user-1"}, {"ownerInDate", "acct-1"}, {"columns", {{"vvip", 2}}}}));
 }
 
 TEST_F(BackEndTest, GoogleAccountWithARowLearnsItsKeyOnceThenUpdatesDirectly) {
@@ -172,8 +170,12 @@ TEST_F(BackEndTest, RefreshRule) {
   } cases[] = {
       {"success", {Answer::Success()}, 1, true, 1, false},
       {"client failure, once", {Answer::ClientRequestFailed()}, 1, false, 1, false},
-      {"server error then success", {Answer::Failure("500", "InternalServerErrorException", "x"), Answer::Success()}, 2,
-       true, 2, false},
+      {"server error then success",
+       {Answer::Failure("500", "InternalServerErrorException", "x"), Answer::Success()},
+       2,
+       true,
+       2,
+       false},
       {"maintenance", {Answer::Failure("503", "ServiceUnavailable", "m")}, 3, false, 1, false},
       {"too many requests", {Answer::Failure("429", "TooManyRequestException", "slow")}, 3, false, 1, false},
       {"refresh token refused", {BadToken()}, 3, false, 1, true},

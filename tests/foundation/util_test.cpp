@@ -1,6 +1,7 @@
 #include "foundation/Util.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <locale>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -230,7 +230,8 @@ class ScopedEnv {
 // The player's locale comes from the environment; the program's global locale is neither
 // used nor changed. The German locale is compiled for the test (machines often ship only C).
 TEST(UtilText, ToFormattedThousandsFollowsTheEnvironmentsLocale) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("berrimax-locale-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("berrimax-locale-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) {

@@ -1,6 +1,8 @@
 // The desktop share sheet: the clipboard when the window offers one, and a line per share in
 // the shares file, which only the player can read.
 
+#include "platform/share/desktop_share_sheet.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 
 #include "engine/engine.h"
 #include "platform/scratch_dir.h"
-#include "platform/share/desktop_share_sheet.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "platform/overlay/platform_overlay.h"
+#include "platform/scratch_dir.h"
 #include "platform/signin/desktop_google_sign_in.h"
 #include "platform/signin/fake_google_sign_in.h"
 #include "platform/signin/id_token.h"
 #include "platform/signin/known_accounts.h"
-#include "platform/scratch_dir.h"
 
 namespace {
 
@@ -144,8 +144,14 @@ TEST(EmailAddress, Normalized) {
   const struct {
     const char* typed;
     const char* normalized;
-  } cases[] = {{" Ann@Example.COM ", "ann@example.com"}, {"a@b.c", "a@b.c"}, {"", ""},      {"ann", ""},
-               {"@example.com", ""},                    {"a@b", ""},         {"a@@b.c", ""}, {"a b@c.d", ""},
+  } cases[] = {{" Ann@Example.COM ", "ann@example.com"},
+               {"a@b.c", "a@b.c"},
+               {"", ""},
+               {"ann", ""},
+               {"@example.com", ""},
+               {"a@b", ""},
+               {"a@@b.c", ""},
+               {"a b@c.d", ""},
                {"a@b.", ""}};
   for (const auto& c : cases) EXPECT_EQ(platform::signin::NormalizeEmail(c.typed), c.normalized) << c.typed;
 }
