@@ -45,15 +45,17 @@ void Toast(const std::string& text) {
 void ExitPanel::OnEnable() {
   BackButtonSupportBehaviour::OnEnable();
   ShowAccount();
-  subscription_ = AccountServices::GoogleSignIn()->Subscribe(
-      [this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
-        DidGoogleLogin(isSuccess, errorMessage, token);
-      });
+  const auto signIn = AccountServices::GoogleSignIn();
+  signInService_ = signIn;
+  subscription_ = signIn->Subscribe([this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
+    DidGoogleLogin(isSuccess, errorMessage, token);
+  });
 }
 
 void ExitPanel::OnDisable() {
   BackButtonSupportBehaviour::OnDisable();
-  AccountServices::GoogleSignIn()->Unsubscribe(subscription_);  // waits for a delivery under way
+  // Waits for a login event being handled on the sign-in's thread.
+  if (const auto signIn = signInService_.lock()) signIn->Unsubscribe(subscription_);
   subscription_ = 0;
 }
 

@@ -110,15 +110,16 @@ void LoginPanel::OnEnable() {
   // player gets the login buttons to sign in again.
   if (bStarted_ && loginButtonsRoot && nickNameRoot && !loginButtonsRoot->activeSelf() && !nickNameRoot->activeSelf())
     loginButtonsRoot->SetActive(true);
-  subscription_ = AccountServices::GoogleSignIn()->Subscribe(
-      [this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
-        DidGoogleLogin(isSuccess, errorMessage, token);
-      });
+  const auto signIn = AccountServices::GoogleSignIn();
+  signInService_ = signIn;
+  subscription_ = signIn->Subscribe([this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
+    DidGoogleLogin(isSuccess, errorMessage, token);
+  });
 }
 
 void LoginPanel::OnDisable() {
   // Waits for a login event being handled on the sign-in's thread.
-  AccountServices::GoogleSignIn()->Unsubscribe(subscription_);
+  if (const auto signIn = signInService_.lock()) signIn->Unsubscribe(subscription_);
   subscription_ = 0;
 }
 
