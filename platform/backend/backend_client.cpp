@@ -74,16 +74,16 @@ Answer BackendClient::KeepSession(Answer answer) {
     Warn("a login answer without its tokens or account");
     return Answer::ClientRequestFailed();
   }
-  {
-    std::lock_guard lock(mutex_);
-    accessToken_ = access.get<std::string>();
-    refreshToken_ = refresh.get<std::string>();
-    inDate_ = body["inDate"].get<std::string>();
-    nickname_ = OptionalText(body.value("nickname", json()));
-    federationId_ = OptionalText(body.value("federationId", json()));
-  }
+  // The file is written under the session's lock, so racing logins leave the file holding
+  // the token the client holds.
+  std::lock_guard lock(mutex_);
+  accessToken_ = access.get<std::string>();
+  refreshToken_ = refresh.get<std::string>();
+  inDate_ = body["inDate"].get<std::string>();
+  nickname_ = OptionalText(body.value("nickname", json()));
+  federationId_ = OptionalText(body.value("federationId", json()));
   std::lock_guard files(filesMutex_);
-  const std::string failure = files_.WriteRefreshToken(refresh.get<std::string>());
+  const std::string failure = files_.WriteRefreshToken(refreshToken_);
   if (!failure.empty()) Warn("the session is not kept for the next run: " + failure);
   return answer;
 }

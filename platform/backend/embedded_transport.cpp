@@ -1,6 +1,11 @@
 #include "platform/backend/embedded_transport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "backend/service.h"
 
@@ -19,6 +24,11 @@ std::string EmbeddedTransport::Open() {
     std::filesystem::create_directories(databaseFile_.parent_path(), ec);
     if (ec) return "cannot create " + databaseFile_.parent_path().string() + ": " + ec.message();
     ::chmod(databaseFile_.parent_path().c_str(), 0700);  // it holds the player's session
+    // Made owner-only before SQLite opens it; its journal files take the same mode.
+    const int fd = ::open(databaseFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return "cannot open " + databaseFile_.string() + ": " + std::strerror(errno);
+    ::fchmod(fd, 0600);
+    ::close(fd);
   }
   auto opened = ::backend::Service::OpenSqlite(databaseFile_.empty() ? ":memory:" : databaseFile_.string(), config_);
   if (!opened) return opened.error().message;
