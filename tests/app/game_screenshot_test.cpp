@@ -43,7 +43,7 @@ TEST_F(MainScreenshot, PartsAreDrawnWhereTheLayoutPutsThem) {
       {"SlotMachine/Reels/Cell0", 0.8},
       {"SlotMachine/Reels/Cell4", 0.8},
       {"SlotMachine/Reels/Cell8", 0.8},
-      {"Canvas/MainPanel/TopBar", 0.9},
+      {"Canvas/MainPanel/TopBar", 0.4},  // its band behind it has the same colours, not its pockets
       {"Canvas/MainPanel/TopBar/CoinIcon", 0.4},
       {"Canvas/MainPanel/TopBar/CoinLabel", 0.03},
       {"Canvas/MainPanel/TopBar/VipLabel", 0.005},

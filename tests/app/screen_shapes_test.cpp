@@ -48,7 +48,8 @@ constexpr Shape kShapes[] = {{1080, 1920}, {1080, 2340}, {1080, 2400}, {1440, 32
 class ScreenShapes : public GameScreenshot {
  protected:
   // No part is cut by the screen's edges, no two parts meet, and the machine is the largest.
-  void ExpectWholeAndApart(const std::vector<std::string>& parts) {
+  // `machineLargest`: the machine's frame is among the parts and larger than each other one.
+  void ExpectWholeAndApart(const std::vector<std::string>& parts, bool machineLargest = true) {
     std::vector<std::pair<std::string, Box>> boxes;
     for (const std::string& path : parts) boxes.emplace_back(path, ScreenBox(path, 0));
     const Box machine = ScreenBox("SlotMachine/MachineFrame", 0);
@@ -58,7 +59,7 @@ class ScreenShapes : public GameScreenshot {
           << path << " is cut: " << box.left << ", " << box.top << " .. " << box.right << ", " << box.bottom;
       for (std::size_t j = i + 1; j < boxes.size(); ++j)
         EXPECT_FALSE(box.Overlaps(boxes[j].second)) << path << " overlaps " << boxes[j].first;
-      if (path != "SlotMachine/MachineFrame") {
+      if (machineLargest && path != "SlotMachine/MachineFrame") {
         EXPECT_GT(machine.area(), box.area()) << path << " is larger";
       }
     }
@@ -98,6 +99,22 @@ TEST_F(ScreenShapes, OnPhonesTheMachineTakesNearlyHalfTheScreen) {
     engine.screen() = {shape.width, shape.height, 160};
     Step();
     EXPECT_GE(MachineShare(), 0.4) << shape.width << " x " << shape.height;
+  }
+}
+
+TEST_F(ScreenShapes, TheRaceStaysWholeOnEveryShape) {
+  BuildAt(kShapes[0].width, kShapes[0].height);
+  engine.scene().Find("Canvas/RacePanel")->SetActive(true);
+  engine.scene().Find("Canvas/RacePanel/UpDownRoot")->SetActive(true);
+  for (const Shape& shape : kShapes) {
+    engine.screen() = {shape.width, shape.height, 160};
+    Step();
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    ExpectWholeAndApart({"Canvas/MainPanel/TopBar", "Canvas/RacePanel/Table"}, false);
+    ExpectWholeAndApart({"Canvas/RacePanel/ScoreLabel", "Canvas/RacePanel/OpenCards", "Canvas/RacePanel/PivotCaption",
+                         "Canvas/RacePanel/CloseCards", "Canvas/RacePanel/UpDownRoot/UpButton",
+                         "Canvas/RacePanel/UpDownRoot/DownButton"},
+                        false);
   }
 }
 
