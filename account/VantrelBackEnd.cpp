@@ -207,12 +207,16 @@ void VantrelBackEnd::UpdateGameDB(GameDbType dbType, int value) {
     return;
   }
   ReadUserRows(*c, engine, [c, engine, columns](const Answer& answer) {
-    if (const nlohmann::json* row = FirstRow(answer))
+    if (const nlohmann::json* row = FirstRow(answer)) {
       SetUserRowIndate(WrappedText(*row, "inDate"));
-    else
-      InsertUserRow(*c, engine, columns);
-    // After an insert the key is known only when an earlier answer had already learnt it.
-    if (const std::string known = userRowIndate(); !known.empty()) UpdateUserRow(*c, engine, known, columns);
+      UpdateUserRow(*c, engine, userRowIndate(), columns);
+      return;
+    }
+    // No row: insert one. Its own answer comes later, on a worker; the column is updated
+    // too only when an earlier answer had already learnt the key.
+    const std::string earlier = userRowIndate();
+    InsertUserRow(*c, engine, columns);
+    if (!earlier.empty()) UpdateUserRow(*c, engine, earlier, columns);
   });
 }
 
