@@ -1,8 +1,8 @@
 // The hub and what it opens, over everything else on the canvas:
 //   - the hub "UIController" and the review component "InappReviewManager", root objects of
 //     their own;
-//   - the screens of later parts as plain panels for now: the login panel (it hides itself),
-//     the shop and the settings and exit panel (a close button or the back key hides them);
+//   - the account screens (account part): the login, ranking and settings panels;
+//   - the shop as a plain panel for now (a close button or the back key hides it);
 //   - the promotion panel with the maker's two other games;
 //   - the timed notice, the toast and, on top, the message dialog;
 //   - a shop button below the wallet, drawn just above the main panel.
@@ -12,7 +12,6 @@
 #include <string>
 
 #include "account/ExitPanel.h"
-#include "account/LoginPanel.h"
 #include "analytics/InappReviewManager.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
@@ -35,9 +34,6 @@ using panels::AddButton;
 using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
-
-constexpr engine::Vec2 kScreen{1080, 1920};
-constexpr engine::Color kLoginColor{0.08f, 0.09f, 0.16f, 1};
 
 // Store pages of the maker's other games: settings, with the games' own listings as defaults.
 constexpr const char* kCorvaneKey = "links.corvane";
@@ -66,14 +62,6 @@ Panel* BuildClosablePanel(GameScene& scene, const std::string& name, const std::
   AddLabel("Title", root, {0, 458, 0}, {800, 140}, 80, title)->bold = true;
   HideOnClick(AddButton("CloseButton", root, {0, -470, 0}, {360, 130}, "buttons/close", "CLOSE"), root);
   return root->AddComponent<Panel>();
-}
-
-LoginPanel* BuildLoginPanel(GameScene& scene) {
-  engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", kLoginColor);
-  panels::Stretch(&cover->gameObject());
-  AddLabel("Title", &cover->gameObject(), {0, 200, 0}, {900, 200}, 110, "Berrimax")->color = panels::kGold;
-  cover->gameObject().SetActive(false);  // the hub shows it when it is created
-  return cover->gameObject().AddComponent<LoginPanel>();
 }
 
 void BuildPromotionPanel(GameScene& scene) {
@@ -163,9 +151,10 @@ void BuildScreens(GameScene& scene) {
   // The review component publishes itself for the scene; a button may ask it for the dialog.
   engine::GameObject::Create("InappReviewManager")->AddComponent<InappReviewManager>();
 
-  hub->loginPanel = BuildLoginPanel(scene);
+  BuildAccountScreens(scene);  // the login, ranking and settings panels
+  hub->loginPanel = scene.loginPanel;
+  hub->exitPanel = scene.exitPanel;
   hub->iapPanel = BuildClosablePanel<IapPanel>(scene, "IapPanel", "SHOP");
-  hub->exitPanel = BuildClosablePanel<ExitPanel>(scene, "ExitPanel", "SETTINGS");
   BuildPromotionPanel(scene);
   scene.bigWinBanner = BuildBigWinBanner(scene);
   hub->informPanel = BuildInformPanel(scene);

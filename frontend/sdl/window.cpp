@@ -215,6 +215,7 @@ void WindowLoop::Run() {
     FollowFocus();
     audio_->Update(engine_.scene(), engine_.clock().unscaledTime());
     Present();
+    ++engine_.application().framesDrawn;
   }
   if (!engine_.quitting()) engine_.Quit();
 }
@@ -262,10 +263,14 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
     return false;
   }
   if (preparing.joinable()) preparing.join();
+  engine.application().setClipboardText = [](const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  };
   {
     WindowLoop loop(engine, window, renderer, options);
     loop.Run();
   }
+  engine.application().setClipboardText = nullptr;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

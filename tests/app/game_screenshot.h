@@ -38,6 +38,7 @@ class GameScreenshot : public GameSceneTest {
     engine.screen() = {width, height, 160};
     scene = BuildGameScene(engine);
     Step();
+    Step();  // the silent login with the fake's stored token uncovers the game
   }
   int width() { return engine.screen().width; }
   int height() { return engine.screen().height; }

@@ -54,7 +54,16 @@ holds "$work/err" "--headless"
 
 # --- headless scripts, on the game's scene ---
 COINS=Canvas/MainPanel/TopBar/CoinLabel
+# The game opens on the login screen: a new player signs in as a guest first (six lines).
+LOGIN='frames 2
+click Canvas/LoginPanel/LoginButtonsRoot/GuestLoginButton
+frames 2
+type Canvas/LoginPanel/NickNameRoot/NicknameField Player
+click Canvas/LoginPanel/NickNameRoot/CreateNickButton
+frames 2
+'
 cat >"$work/pass.txt" <<SCRIPT
+$LOGIN
 # the main screen of a new player
 expect $COINS text 1000
 expect Canvas/MainPanel/SpinPanel/SpinButton interactable true
@@ -89,11 +98,11 @@ run 2 --headless --data-dir "$work/d" --script "$work/none.txt"
 holds "$work/err" "cannot read script"
 
 # A press no player could make: SPIN under the slot chooser.
-printf 'click Canvas/MainPanel/SpinPanel/VipSlotButton\nclick Canvas/MainPanel/SpinPanel/SpinButton\n' >"$work/covered.txt"
+printf '%sclick Canvas/MainPanel/SpinPanel/VipSlotButton\nclick Canvas/MainPanel/SpinPanel/SpinButton\n' "$LOGIN" >"$work/covered.txt"
 run 2 --headless --data-dir "$work/c" --script "$work/covered.txt"
-holds "$work/err" "covered.txt:2: 'Canvas/MainPanel/SpinPanel/SpinButton' is covered at its centre by 'Canvas/VipSelectPanel"
+holds "$work/err" "covered.txt:8: 'Canvas/MainPanel/SpinPanel/SpinButton' is covered at its centre by 'Canvas/VipSelectPanel"
 # A tap at design coordinates: the centre of SPIN, on a screen half the design size.
-printf 'tap 0 -730\nexpect %s text 992\n' $COINS >"$work/tap.txt"
+printf '%stap 0 -730\nexpect %s text 992\n' "$LOGIN" $COINS >"$work/tap.txt"
 run 0 --headless --size 540x960 --data-dir "$work/t" --script "$work/tap.txt"
 
 # Same seed, same script: the same dump.
