@@ -1,0 +1,45 @@
+// The game back-end service: accounts, sessions, game-data rows, the rank table, receipts and
+// server time, over a Storage and a Clock. Handle answers one request; both transports (the
+// game's embedded one and berrimax-server) call it, so they are the same service.
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "backend/clock.h"
+#include "backend/config.h"
+#include "backend/request.h"
+#include "backend/result.h"
+#include "backend/storage/storage.h"
+
+namespace backend {
+
+class ServiceCore;
+
+class Service {
+ public:
+  // receipts: null takes MakeReceiptValidator(config.receipts).
+  Service(ServiceConfig config, std::unique_ptr<storage::Storage> storage, std::shared_ptr<Clock> clock,
+          std::unique_ptr<ReceiptValidator> receipts = nullptr);
+  ~Service();
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  // A service over the SQLite file at path (made and migrated when needed), on the wall clock
+  // unless a clock is given.
+  static Result<std::unique_ptr<Service>> OpenSqlite(const std::string& path, ServiceConfig config,
+                                                     std::shared_ptr<Clock> clock = nullptr);
+
+  // Answers one request; thread-safe, never throws.
+  Response Handle(const Request& request);
+
+  // Switches the test faults while the service runs.
+  void SetFaults(const FaultSettings& faults);
+
+  storage::Storage& Storage();
+
+ private:
+  std::unique_ptr<ServiceCore> core_;
+};
+
+}  // namespace backend

@@ -1,0 +1,134 @@
+// The one narrow door between the service's rules and the place its data lives. The first
+// implementation is SQLite (sqlite_storage.h); a PostgreSQL one can take its place for many
+// players. Every write is one transaction; every call is safe from many threads at once.
+// Failures of the store itself come back as a 500 Error; outcomes the rules care about
+// (a duplicate, a row of someone else) come back as values.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/clock.h"
+#include "backend/result.h"
+
+namespace backend::storage {
+
+struct Account {
+  std::string inDate;                       // the account's key
+  std::optional<std::string> nickname;      // as the player wrote it, trimmed
+  std::optional<std::string> federationId;  // lower-cased e-mail of the linked Google account
+  bool guest = false;                       // made by a guest login and not linked
+};
+
+// One sign-in session. Only SHA-256 hashes of the tokens are kept.
+struct Session {
+  std::string accountInDate;
+  std::string accessHash;
+  Time accessExpires;
+  std::string refreshHash;
+  Time refreshExpires;
+};
+
+// Column name -> 32-bit value; a column never written is absent.
+using Columns = std::map<std::string, std::int32_t>;
+
+struct Row {
+  std::string inDate;
+  std::string ownerInDate;
+  Columns columns;
+};
+
+struct RankRow {
+  long long rank = 0;  // 1 for the best
+  std::int64_t score = 0;
+  std::optional<std::string> nickname;  // null for an account that has none
+  std::string ownerInDate;
+};
+
+struct RankPage {
+  std::vector<RankRow> rows;
+  long long totalCount = 0;
+};
+
+// What a write did, when it did not simply succeed.
+enum class WriteOutcome {
+  Done,
+  Duplicate,  // a unique key is taken (second row of an account, nickname, federation id, order id)
+  NotFound,   // no such row or account
+  Forbidden,  // the row belongs to another account
+  Conflict,   // the account is already linked to another federation id
+};
+
+// One account for seeding a store in bulk (benchmarks, imports).
+struct SeedAccount {
+  std::string inDate;
+  std::string nickname;
+  std::string leaderboardRowInDate;
+  std::int32_t score = 0;
+};
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  // --- accounts ---
+  // The account of a guest identity (by its hash), made with newInDate when there is none.
+  virtual Result<Account> FindOrCreateGuest(const std::string& guestHash, const std::string& newInDate, Time now) = 0;
+  // The account of a federation id, made with newInDate when there is none.
+  virtual Result<Account> FindOrCreateFederated(const std::string& federationId, const std::string& newInDate,
+                                                Time now) = 0;
+  virtual Result<std::optional<Account>> FindAccount(const std::string& inDate) = 0;
+  // Gives the account the federation id: Done (also when it already holds this one),
+  // Duplicate (another account holds it), Conflict (it holds another), NotFound.
+  virtual Result<WriteOutcome> LinkFederation(const std::string& inDate, const std::string& federationId) = 0;
+  // Whether an account other than exceptInDate holds the folded nickname.
+  virtual Result<bool> IsNicknameTaken(const std::string& folded, const std::string& exceptInDate) = 0;
+  // Done, Duplicate (the folded form is taken by another account), NotFound.
+  virtual Result<WriteOutcome> SetNickname(const std::string& inDate, const std::string& nickname,
+                                           const std::string& folded) = 0;
+
+  // --- sessions ---
+  // Also forgets sessions whose refresh token expired before now.
+  virtual Status CreateSession(const Session& session, Time now) = 0;
+  // The account of an access token that has not expired at now.
+  virtual Result<std::optional<std::string>> AccountOfAccessToken(const std::string& accessHash, Time now) = 0;
+  // Replaces the session of a live refresh token with next (whose accountInDate is ignored)
+  // and answers the account; nullopt when the refresh token is unknown, used or expired.
+  virtual Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,
+                                                           const Session& next) = 0;
+
+  // --- game-data rows ---
+  // Done, or Duplicate when the owner already has a row in the table.
+  virtual Result<WriteOutcome> InsertRow(const std::string& table, const Row& row, Time now) = 0;
+  virtual Result<std::vector<Row>> ReadOwnRows(const std::string& table, const std::string& ownerInDate) = 0;
+  // Sets the given columns, leaves the others: Done, NotFound, Forbidden (another owner).
+  virtual Result<WriteOutcome> UpdateRow(const std::string& table, const std::string& rowInDate,
+                                         const std::string& ownerInDate, const Columns& columns, Time now) = 0;
+
+  // --- rank tables ---
+  // Raises the owner's score in the rank table and the row's column to score, never lowers
+  // either; the time a score is first reached orders ties. Done, NotFound (no such row),
+  // Forbidden (the row belongs to another account).
+  virtual Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table,
+                                              const std::string& rowInDate, const std::string& ownerInDate,
+                                              const std::string& column, std::int32_t score, Time now) = 0;
+  virtual Result<RankPage> ListRanks(const std::string& rankId, int limit, long long offset) = 0;
+  virtual Result<std::optional<RankRow>> OwnRank(const std::string& rankId, const std::string& ownerInDate) = 0;
+  // The first row whose score is at or below score.
+  virtual Result<std::optional<RankRow>> RankAtOrBelow(const std::string& rankId, std::int64_t score) = 0;
+
+  // --- receipts ---
+  // Records a validated order once: Done, or Duplicate when the order id was used before.
+  virtual Result<WriteOutcome> RecordReceiptOrder(const std::string& orderId, const std::string& ownerInDate,
+                                                  const std::string& productId, Time now) = 0;
+
+  // --- bulk ---
+  // Accounts with a nickname, a Leaderboard row and a rank score each, in one transaction.
+  virtual Status SeedAccounts(const std::string& rankId, const std::vector<SeedAccount>& accounts, Time now) = 0;
+};
+
+}  // namespace backend::storage
