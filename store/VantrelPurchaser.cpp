@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "foundation/GameProperty.h"
 #include "platform/purchase/desktop_purchase_service.h"
+#include "store/AdmobManager.h"
 #include "store/IapInfoParser.h"
 #include "ui/InformPanel.h"
 #include "ui/InformText.h"
@@ -78,6 +79,10 @@ void VantrelPurchaser::OnInitialized(std::shared_ptr<platform::StoreController> 
   Log().Info("In-App Purchasing successfully initialized");
   m_StoreController = std::move(controller);
   Analytics().LogEvent(Category::IAP, "init_pass");
+  // The banner went up at scene start, before ownership could be asked: a player who bought
+  // remove-ads in an earlier run must not see it.
+  if (AdmobManager* ads = AdmobManager::Instance(); ads && IsPurchased(IapInfo::CATEGORY::REMOVE_ADS))
+    ads->HideBottomBanner();
 }
 
 void VantrelPurchaser::OnInitializeFailed(platform::InitializationFailureReason reason) {

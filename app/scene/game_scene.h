@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 
+class IapPanel;
 class SlotMachine;
 class MainPanel;
 class PaytablePanel;
@@ -63,5 +64,6 @@ void BuildRacePanel(GameScene& scene);
 void LinkRacePanel(GameScene& scene);
 void BuildSound(GameScene& scene);  // the sound manager and its six synthesised effects
 void LinkSound(GameScene& scene);
-void BuildPaytable(GameScene& scene);  // the pay-table screen; the help buttons come with its link
+IapPanel* BuildShopPanel(GameScene& scene);  // with the purchaser and the ad controller
+void BuildPaytable(GameScene& scene);        // the pay-table screen; the help buttons come with its link
 void LinkPaytable(GameScene& scene);

@@ -1,7 +1,8 @@
 // The hub and what it opens, over everything else on the canvas:
 //   - the hub "UIController", a root object of its own;
-//   - the screens of later parts as plain panels for now: the login panel (it hides itself),
-//     the shop and the settings and exit panel (a close button or the back key hides them);
+//   - the screens of later parts as plain panels for now: the login panel (it hides itself)
+//     and the settings and exit panel (a close button or the back key hides it); the shop
+//     (shop_part.cpp);
 //   - the promotion panel with the maker's two other games;
 //   - the timed notice, the toast and, on top, the message dialog;
 //   - a shop button below the wallet, drawn just above the main panel.
@@ -142,7 +143,7 @@ void BuildScreens(GameScene& scene) {
   scene.uiController = hub;
 
   hub->loginPanel = BuildLoginPanel(scene);
-  hub->iapPanel = BuildClosablePanel<IapPanel>(scene, "IapPanel", "SHOP");
+  hub->iapPanel = BuildShopPanel(scene);  // shop_part.cpp
   hub->exitPanel = BuildClosablePanel<ExitPanel>(scene, "ExitPanel", "SETTINGS");
   BuildPromotionPanel(scene);
   hub->informPanel = BuildInformPanel(scene);
