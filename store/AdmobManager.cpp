@@ -44,11 +44,11 @@ std::string_view AdmobManager::RewardTypeName(REWARD_TYPE type) {
   return "NONE";
 }
 
-void AdmobManager::SetAdsService(std::shared_ptr<platform::AdsService> service) { service_ = std::move(service); }
+void AdmobManager::SetAdsService(std::shared_ptr<platform::AdsService> service) { installed_ = std::move(service); }
 
-std::shared_ptr<platform::AdsService> AdmobManager::GetAdsService() {
-  if (!service_) service_ = std::make_shared<platform::DesktopAdsService>();
-  return service_;
+platform::AdsService& AdmobManager::service() {
+  if (!service_) service_ = installed_ ? installed_ : std::make_shared<platform::DesktopAdsService>();
+  return *service_;
 }
 
 void AdmobManager::Awake() {
@@ -63,9 +63,8 @@ void AdmobManager::Awake() {
 void AdmobManager::Start() {
   if (instance_.get() != this) return;
   actionDic.clear();
-  auto service = GetAdsService();
-  service->Initialize();
-  service->SetTestDeviceIds({Setting("ads.testDeviceId", "")});
+  service().Initialize();
+  service().SetTestDeviceIds({Setting("ads.testDeviceId", "")});
   rewardedAd = CreateAndLoadRewardedAd(true);
   secondaryRewardAd = CreateAndLoadRewardedAd(false);
   InitBottomBanner();
@@ -76,11 +75,17 @@ void AdmobManager::OnDestroy() {
   if (instance_.get() != this) return;
   instance_ = {};
   if (bottmoBannerView) bottmoBannerView->Hide();
+  // The ads go before their service, whose thread raises what is left while the game can
+  // still receive it.
+  rewardedAd.reset();
+  secondaryRewardAd.reset();
+  bottmoBannerView.reset();
+  service_.reset();
 }
 
 std::shared_ptr<platform::RewardedAd> AdmobManager::CreateAndLoadRewardedAd(bool bFirst) {
   const std::string unit = bFirst ? Setting("ads.rewardedUnitId1", "") : Setting("ads.rewardedUnitId2", "");
-  std::shared_ptr<platform::RewardedAd> ad = GetAdsService()->CreateRewardedAd(unit);
+  std::shared_ptr<platform::RewardedAd> ad = service().CreateRewardedAd(unit);
   engine::Dispatcher* dispatcher = &engine::Current().dispatcher();
   const engine::Weak<AdmobManager> self(this);
   // Each handler hands its work to the main thread; the ad it concerns goes along, so a slot
@@ -194,7 +199,7 @@ void AdmobManager::HandleUserEarnedReward(platform::RewardedAd*, platform::AdRew
 
 void AdmobManager::InitBottomBanner() {
   if (RemoveAdsOwned() || bottmoBannerView) return;
-  bottmoBannerView = GetAdsService()->CreateBanner(Setting("ads.bannerUnitId", ""), platform::AdPosition::Bottom);
+  bottmoBannerView = service().CreateBanner(Setting("ads.bannerUnitId", ""), platform::AdPosition::Bottom);
   bottmoBannerView->LoadAd();
   bottmoBannerView->Hide();
 }

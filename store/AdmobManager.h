@@ -36,9 +36,9 @@ class AdmobManager : public engine::Component {
   std::shared_ptr<platform::RewardedAd> secondaryRewardAd;  // second slot, second ad unit
   std::map<REWARD_TYPE, std::function<void()>> actionDic;   // run once after the next reward
 
-  // The desktop service unless another was installed (tests install a FakeAdsService).
+  // The service a new ad controller uses: this one when installed (tests install a
+  // FakeAdsService), else a desktop service of the controller's own, ended with it.
   static void SetAdsService(std::shared_ptr<platform::AdsService> service);
-  static std::shared_ptr<platform::AdsService> GetAdsService();
 
   // Shows a loaded rewarded ad for `type`; false, with "Ad not ready yet...", when none is.
   bool Show(REWARD_TYPE type, std::function<void()> theAction = {});
@@ -62,6 +62,9 @@ class AdmobManager : public engine::Component {
  private:
   static bool RemoveAdsOwned();
   static void Toast(const std::string& text);
+  platform::AdsService& service();
+
+  std::shared_ptr<platform::AdsService> service_;
   static inline engine::Weak<AdmobManager> instance_;
-  static inline std::shared_ptr<platform::AdsService> service_;
+  static inline std::shared_ptr<platform::AdsService> installed_;
 };

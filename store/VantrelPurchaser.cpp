@@ -38,13 +38,8 @@ void VantrelPurchaser::SetPurchaseService(std::shared_ptr<platform::PurchaseServ
   installedService_ = std::move(service);
 }
 
-std::shared_ptr<platform::PurchaseService> VantrelPurchaser::GetPurchaseService() {
-  if (!installedService_) installedService_ = std::make_shared<platform::DesktopPurchaseService>();
-  return installedService_;
-}
-
 void VantrelPurchaser::SetReceiptValidator(std::shared_ptr<ReceiptValidator> validator) {
-  validator_ = std::move(validator);
+  installedValidator_ = std::move(validator);
 }
 
 void VantrelPurchaser::Awake() {
@@ -71,7 +66,8 @@ void VantrelPurchaser::InitializePurchasing() {
   std::vector<platform::ProductDefinition> products;
   for (const auto& info : IapInfoParser::Instance()->catalogOrder)
     products.push_back({info->identifier, platform::ProductType::Consumable});
-  service_ = GetPurchaseService();
+  service_ = installedService_ ? installedService_ : std::make_shared<platform::DesktopPurchaseService>();
+  validator_ = installedValidator_ ? installedValidator_ : std::make_shared<NoBackEnd>();
   service_->Initialize(std::move(products), this);
 }
 
@@ -150,8 +146,7 @@ void VantrelPurchaser::RestorePurchases() {
 }
 
 ReceiptValidator::Verdict VantrelPurchaser::IsPurchaseValid(const platform::Product& product) {
-  if (!validator_) validator_ = std::make_shared<NoBackEnd>();
-  return validator_->Validate(product.receipt);
+  return validator_ ? validator_->Validate(product.receipt) : ReceiptValidator::Verdict::NotReached;
 }
 
 void VantrelPurchaser::ShowInformText(const std::string& str) {

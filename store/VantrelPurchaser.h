@@ -37,9 +37,9 @@ class VantrelPurchaser : public engine::Component, public platform::StoreListene
   // Callbacks to run once after the next valid purchase of a category.
   std::map<IapInfo::CATEGORY, std::function<void()>> actionDic;
 
-  // --- the services (the desktop store and the game's back-end client unless replaced) ---
+  // --- the services a new purchaser uses: these when installed (tests install fakes), else
+  // a desktop store of its own and the game's back-end client ---
   static void SetPurchaseService(std::shared_ptr<platform::PurchaseService> service);
-  static std::shared_ptr<platform::PurchaseService> GetPurchaseService();
   static void SetReceiptValidator(std::shared_ptr<ReceiptValidator> validator);
 
   bool IsInitialized() const { return m_StoreController != nullptr; }
@@ -80,8 +80,9 @@ class VantrelPurchaser : public engine::Component, public platform::StoreListene
   void HideInformPanel();
 
   std::shared_ptr<platform::PurchaseService> service_;
+  std::shared_ptr<ReceiptValidator> validator_;
   std::vector<platform::Product> waitingForAccount_;  // answered Pending until one is signed in
   static inline engine::Weak<VantrelPurchaser> instance_;
   static inline std::shared_ptr<platform::PurchaseService> installedService_;
-  static inline std::shared_ptr<ReceiptValidator> validator_;
+  static inline std::shared_ptr<ReceiptValidator> installedValidator_;
 };

@@ -17,7 +17,7 @@ enum class AdState { Idle, Loading, Loaded, Shown };
 
 class DesktopRewardedAd : public RewardedAd, public std::enable_shared_from_this<DesktopRewardedAd> {
  public:
-  DesktopRewardedAd(std::string unitId, std::shared_ptr<AdEventThread> events, std::shared_ptr<int> adsShown)
+  DesktopRewardedAd(std::string unitId, std::weak_ptr<AdEventThread> events, std::shared_ptr<int> adsShown)
       : unitId_(std::move(unitId)), events_(std::move(events)), adsShown_(adsShown) {}
 
   void LoadAd() override {
@@ -67,11 +67,13 @@ class DesktopRewardedAd : public RewardedAd, public std::enable_shared_from_this
   // The event on the service's thread; the ad lives until its handler returns.
   void Raise(std::function<void(DesktopRewardedAd&)> event) {
     auto self = shared_from_this();
-    events_->Raise([self, event = std::move(event)] { event(*self); }, &engine::Current().dispatcher());
+    // The service owns the thread; once it has ended, events are no longer raised.
+    if (auto events = events_.lock())
+      events->Raise([self, event = std::move(event)] { event(*self); }, &engine::Current().dispatcher());
   }
 
   std::string unitId_;
-  std::shared_ptr<AdEventThread> events_;
+  std::weak_ptr<AdEventThread> events_;
   std::shared_ptr<int> adsShown_;
   std::atomic<AdState> state_ = AdState::Idle;
 };

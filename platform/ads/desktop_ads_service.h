@@ -4,7 +4,8 @@
 //     "ads.loadFailShare" (0..1, default 0.1) of loads, drawn from the game's seeded random
 //     source. Shown, it plays as a VideoAdPanel for "ads.countdownSeconds" (default 5).
 //   - The banner is a BannerStrip at the bottom of the window; it loads at once.
-//   - Every event is raised on the service's own thread (AdEventThread); the delays run on
+//   - Every event is raised on the service's own thread (AdEventThread), which ends with the
+//     service (raising what is left first); the delays run on
 //     the engine's unscaled clock (AdTimer), so headless runs play them on the stepped clock.
 
 #include <memory>

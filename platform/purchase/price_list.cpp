@@ -15,10 +15,12 @@ std::optional<std::map<std::string, ListedPrice>> LoadPriceList(const std::files
   std::stringstream text;
   text << in.rdbuf();
   try {
+    const nlohmann::json list = nlohmann::json::parse(text.str());
+    if (!list.is_object()) throw nlohmann::json::type_error::create(302, "not an object", nullptr);
     std::map<std::string, ListedPrice> prices;
-    for (const auto& [id, entry] : nlohmann::json::parse(text.str()).items())
-      prices[id] = {entry.value("title", id), entry.at("price").get<std::string>(),
-                    entry.at("currency").get<std::string>()};
+    for (auto it = list.begin(); it != list.end(); ++it)
+      prices[it.key()] = {it->value("title", it.key()), it->at("price").get<std::string>(),
+                          it->at("currency").get<std::string>()};
     return prices;
   } catch (const nlohmann::json::exception& e) {
     if (error) *error = "the price list " + file.string() + " is malformed: " + e.what();
