@@ -34,6 +34,7 @@ void FakePurchaseService::Ready() {
       product.localizedPriceString = price->second;
       product.availableToPurchase = true;
     }
+    if (std::find(owned.begin(), owned.end(), definition.id) != owned.end()) product.receipt = "owned-" + definition.id;
     products_.push_back(product);
   }
   if (listener) listener->OnInitialized(std::make_shared<Controller>(*this));
@@ -59,6 +60,7 @@ void FakePurchaseService::Fail(const std::string& id, PurchaseFailureReason reas
 }
 
 void FakePurchaseService::Own(const std::string& id) {
+  owned.push_back(id);
   for (auto& p : products_)
     if (p.definition.id == id) p.receipt = "owned-" + id;
 }

@@ -35,8 +35,9 @@ class FakePurchaseService : public PurchaseService {
   // ProcessPurchase of `id` with a fresh receipt (or `receipt` when given); its answer.
   PurchaseProcessingResult Pay(const std::string& id, const std::string& receipt = "");
   void Fail(const std::string& id, PurchaseFailureReason reason);
-  // Marks `id` as holding a receipt, as if bought in an earlier run.
+  // Marks `id` as holding a receipt, as if bought in an earlier run (also before Ready).
   void Own(const std::string& id);
+  std::vector<std::string> owned;
   const Product* product(const std::string& id) const;
 
  private:
