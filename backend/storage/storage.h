@@ -67,6 +67,7 @@ enum class WriteOutcome {
 struct SeedAccount {
   std::string inDate;
   std::string nickname;
+  std::string nicknameFolded;
   std::string leaderboardRowInDate;
   std::int32_t score = 0;
 };

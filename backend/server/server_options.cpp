@@ -1,0 +1,65 @@
+#include "backend/server/server_options.h"
+
+#include <charconv>
+#include <optional>
+
+namespace backend::server {
+
+namespace {
+
+std::optional<int> Number(const std::string& text, int low, int high) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string ServerUsage() {
+  return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
+         "The Berrimax game back-end over HTTP and JSON.\n"
+         "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
+         "  --db FILE           SQLite database, made when missing (default berrimax-server.db)\n"
+         "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
+         "  --threads N         request workers (default 32)\n"
+         "  --help              this text\n"
+         "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
+}
+
+Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments) {
+  ServerOptions options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& flag = arguments[i];
+    if (flag == "--help" || flag == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads") {
+      return BadParameter("Unknown argument: " + flag);
+    }
+    if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
+    const std::string& value = arguments[++i];
+    if (flag == "--listen") {
+      size_t colon = value.rfind(':');
+      std::optional<int> port;
+      if (colon != std::string::npos) port = Number(value.substr(colon + 1), 0, 65535);
+      if (!port || colon == 0) return BadParameter("--listen takes HOST:PORT, for example 127.0.0.1:8750.");
+      options.host = value.substr(0, colon);
+      options.port = *port;
+    } else if (flag == "--db") {
+      options.databasePath = value;
+    } else if (flag == "--config") {
+      options.configPath = value;
+    } else {
+      auto threads = Number(value, 1, 1024);
+      if (!threads) return BadParameter("--threads takes a number from 1 to 1024.");
+      options.threads = *threads;
+    }
+  }
+  return options;
+}
+
+}  // namespace backend::server

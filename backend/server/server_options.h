@@ -1,0 +1,24 @@
+// The command line of berrimax-server.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backend/result.h"
+
+namespace backend::server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";  // loopback unless told otherwise
+  int port = 8750;                 // 0 = any free port (printed at start)
+  std::string databasePath = "berrimax-server.db";
+  std::string configPath;  // empty = built-in defaults
+  int threads = 32;        // request workers
+  bool help = false;
+};
+
+// The options, or a 400 Error whose message says which argument is wrong.
+Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments);
+std::string ServerUsage();
+
+}  // namespace backend::server

@@ -1,0 +1,42 @@
+#include "backend/service.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "backend/service_core.h"
+#include "backend/storage/sqlite_storage.h"
+
+namespace backend {
+
+Service::Service(ServiceConfig config, std::unique_ptr<storage::Storage> storage, std::shared_ptr<Clock> clock,
+                 std::unique_ptr<ReceiptValidator> receipts)
+    : core_(std::make_unique<ServiceCore>(std::move(config), std::move(storage), std::move(clock),
+                                          std::move(receipts))) {}
+
+Service::~Service() = default;
+
+Result<std::unique_ptr<Service>> Service::OpenSqlite(const std::string& path, ServiceConfig config,
+                                                     std::shared_ptr<Clock> clock) {
+  auto storage = storage::OpenSqliteStorage(path);
+  if (!storage) return storage.error();
+  return std::make_unique<Service>(std::move(config), std::move(*storage), std::move(clock));
+}
+
+Response Service::Handle(const Request& request) {
+  // The last guard: nothing thrown inside (out of memory, a library's surprise) reaches the
+  // transport; it becomes a 500 answer like any other failure.
+  try {
+    return core_->Handle(request);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "backend: unexpected failure: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "backend: unexpected failure\n");
+  }
+  return ErrorResponse(InternalError("The server had a problem. Please try again later."));
+}
+
+void Service::SetFaults(const FaultSettings& faults) { core_->SetFaults(faults); }
+
+storage::Storage& Service::Storage() { return core_->Storage(); }
+
+}  // namespace backend

@@ -1,0 +1,80 @@
+// The rules of the service, one handler per route (routes.cpp lists them). Internal to the
+// backend library: callers use Service.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "backend/clock.h"
+#include "backend/config.h"
+#include "backend/crypto.h"
+#include "backend/faults.h"
+#include "backend/game_tables.h"
+#include "backend/in_date.h"
+#include "backend/receipts/receipt_validator.h"
+#include "backend/request.h"
+#include "backend/result.h"
+#include "backend/storage/storage.h"
+
+namespace backend {
+
+// One routed request as a handler sees it.
+struct Call {
+  const Request& request;
+  std::map<std::string, std::string> params;  // the {names} of the route's path
+  nlohmann::json body;                        // the parsed body; {} for routes without one
+  std::string account;                        // the caller's in-date, for routes that need a sign-in
+};
+
+class ServiceCore {
+ public:
+  ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage> storage, std::shared_ptr<Clock> clock,
+              std::unique_ptr<ReceiptValidator> receipts);
+
+  Response Handle(const Request& request);
+  void SetFaults(const FaultSettings& faults) { faults_.Set(faults); }
+  storage::Storage& Storage() { return *storage_; }
+
+  // --- sign-in (auth_routes.cpp) ---
+  Result<nlohmann::json> GuestLogin(const Call& call);
+  Result<nlohmann::json> FederationLogin(const Call& call);
+  Result<nlohmann::json> RefreshTokens(const Call& call);
+  // --- the account (account_routes.cpp) ---
+  Result<nlohmann::json> LinkFederation(const Call& call);
+  Result<nlohmann::json> AccountInfo(const Call& call);
+  Result<nlohmann::json> CheckNicknameFree(const Call& call);
+  Result<nlohmann::json> SetNickname(const Call& call);
+  Result<nlohmann::json> ServerTime(const Call& call);
+  // --- game-data rows (row_routes.cpp) ---
+  Result<nlohmann::json> ReadOwnRows(const Call& call);
+  Result<nlohmann::json> InsertRow(const Call& call);
+  Result<nlohmann::json> UpdateRow(const Call& call);
+  // --- the rank table (rank_routes.cpp) ---
+  Result<nlohmann::json> UpdateRankScore(const Call& call);
+  Result<nlohmann::json> RankList(const Call& call);
+  Result<nlohmann::json> OwnRank(const Call& call);
+  Result<nlohmann::json> RankByScore(const Call& call);
+  // --- receipts (receipt_routes.cpp) ---
+  Result<nlohmann::json> ValidateGoogleReceipt(const Call& call);
+
+ private:
+  Result<std::string> Authenticate(const Request& request);
+  Result<nlohmann::json> IssueTokens(const storage::Account& account);
+  // The federation id of a {"provider", "idToken"} body.
+  Result<std::string> VerifyFederation(const nlohmann::json& body);
+  Result<const GameTable*> Table(const Call& call);
+  Result<storage::Columns> Columns(const GameTable& table, const nlohmann::json& body);
+  Status CheckRankId(const Call& call);
+
+  ServiceConfig config_;
+  std::unique_ptr<storage::Storage> storage_;
+  std::shared_ptr<Clock> clock_;
+  std::unique_ptr<ReceiptValidator> receipts_;
+  InDateMaker inDates_;
+  FaultGate faults_;
+  Result<Ed25519Key> signinKey_;
+};
+
+}  // namespace backend

@@ -1,0 +1,530 @@
+#include "backend/storage/sqlite_storage.h"
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+#include "backend/storage/sqlite_connection.h"
+
+namespace backend::storage {
+
+const std::vector<Migration>& SqliteMigrations() {
+  // Generated from sqlite_migrations/*.sql at build time: {file name, SQL text}, in order.
+  static const std::pair<const char*, const char*> kFiles[] = {
+#include "backend/sqlite_migrations.inc"
+  };
+  static const std::vector<Migration> migrations = [] {
+    std::vector<Migration> list;
+    for (const auto& [name, sql] : kFiles) list.push_back(Migration{std::atoi(name), name, sql});
+    return list;
+  }();
+  return migrations;
+}
+
+namespace {
+
+#define BACKEND_TRY(expression) \
+  if (auto status_ = (expression); !status_) return status_.error();
+
+#define BACKEND_PREPARE(name, connection, sql)          \
+  auto name##_prepared = (connection).Prepare(sql);     \
+  if (!name##_prepared) return name##_prepared.error(); \
+  Statement& name = *name##_prepared;
+
+std::int64_t Micros(Time time) { return time.time_since_epoch().count(); }
+
+Account ReadAccount(const Statement& row) {
+  Account account;
+  account.inDate = row.Text(0);
+  account.nickname = row.OptionalText(1);
+  account.federationId = row.OptionalText(2);
+  account.guest = !account.federationId && row.OptionalText(3).has_value();
+  return account;
+}
+
+// Connections for readers: made on demand up to a bound, lent out one at a time.
+class ReaderPool {
+ public:
+  static constexpr size_t kMaxConnections = 8;
+
+  explicit ReaderPool(std::string path) : path_(std::move(path)) {}
+
+  class Lease {
+   public:
+    Lease(ReaderPool& pool, std::unique_ptr<Connection> connection)
+        : pool_(&pool), connection_(std::move(connection)) {}
+    Lease(Lease&&) = default;
+    ~Lease() {
+      if (connection_) pool_->Return(std::move(connection_));
+    }
+    Connection& operator*() { return *connection_; }
+
+   private:
+    ReaderPool* pool_;
+    std::unique_ptr<Connection> connection_;
+  };
+
+  Result<Lease> Borrow() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty() || opened_ < kMaxConnections; });
+    if (!idle_.empty()) {
+      auto connection = std::move(idle_.back());
+      idle_.pop_back();
+      return Lease(*this, std::move(connection));
+    }
+    ++opened_;
+    lock.unlock();
+    auto connection = std::make_unique<Connection>();
+    if (auto status = connection->Open(path_); !status) {
+      std::lock_guard relock(mutex_);
+      --opened_;
+      available_.notify_one();
+      return status.error();
+    }
+    return Lease(*this, std::move(connection));
+  }
+
+ private:
+  void Return(std::unique_ptr<Connection> connection) {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(connection));
+    available_.notify_one();
+  }
+
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable available_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  size_t opened_ = 0;
+};
+
+class SqliteStorage : public Storage {
+ public:
+  explicit SqliteStorage(const std::string& path) : path_(path), readers_(path) {}
+
+  Status Open() {
+    BACKEND_TRY(writer_.Open(path_));
+    return Migrate();
+  }
+
+  // --- accounts ---
+
+  Result<Account> FindOrCreateGuest(const std::string& guestHash, const std::string& newInDate, Time now) override {
+    return FindOrCreate("SELECT in_date, nickname, federation_id, guest_hash FROM accounts WHERE guest_hash = ?",
+                        "INSERT INTO accounts (in_date, guest_hash, created_at) VALUES (?, ?, ?)", guestHash,
+                        Account{newInDate, std::nullopt, std::nullopt, true}, now);
+  }
+
+  Result<Account> FindOrCreateFederated(const std::string& federationId, const std::string& newInDate,
+                                        Time now) override {
+    return FindOrCreate("SELECT in_date, nickname, federation_id, guest_hash FROM accounts WHERE federation_id = ?",
+                        "INSERT INTO accounts (in_date, federation_id, created_at) VALUES (?, ?, ?)", federationId,
+                        Account{newInDate, std::nullopt, federationId, false}, now);
+  }
+
+  Result<std::optional<Account>> FindAccount(const std::string& inDate) override {
+    return Read([&](Connection& db) { return FindAccountIn(db, inDate); });
+  }
+
+  Result<WriteOutcome> LinkFederation(const std::string& inDate, const std::string& federationId) override {
+    return Write([&](Connection& db) -> Result<WriteOutcome> {
+      auto account = FindAccountIn(db, inDate);
+      if (!account) return account.error();
+      if (!*account) return WriteOutcome::NotFound;
+      if ((*account)->federationId) {
+        return *(*account)->federationId == federationId ? WriteOutcome::Done : WriteOutcome::Conflict;
+      }
+      BACKEND_PREPARE(holder, db, "SELECT 1 FROM accounts WHERE federation_id = ?");
+      holder.Bind(1, federationId);
+      auto held = holder.Step();
+      if (!held) return held.error();
+      if (*held) return WriteOutcome::Duplicate;
+      BACKEND_PREPARE(link, db, "UPDATE accounts SET federation_id = ? WHERE in_date = ?");
+      BACKEND_TRY(link.Bind(1, federationId).Bind(2, inDate).Run());
+      return WriteOutcome::Done;
+    });
+  }
+
+  Result<bool> IsNicknameTaken(const std::string& folded, const std::string& exceptInDate) override {
+    return Read([&](Connection& db) { return NicknameTakenIn(db, folded, exceptInDate); });
+  }
+
+  Result<WriteOutcome> SetNickname(const std::string& inDate, const std::string& nickname,
+                                   const std::string& folded) override {
+    return Write([&](Connection& db) -> Result<WriteOutcome> {
+      auto account = FindAccountIn(db, inDate);
+      if (!account) return account.error();
+      if (!*account) return WriteOutcome::NotFound;
+      auto taken = NicknameTakenIn(db, folded, inDate);
+      if (!taken) return taken.error();
+      if (*taken) return WriteOutcome::Duplicate;
+      BACKEND_PREPARE(update, db, "UPDATE accounts SET nickname = ?, nickname_folded = ? WHERE in_date = ?");
+      BACKEND_TRY(update.Bind(1, nickname).Bind(2, folded).Bind(3, inDate).Run());
+      return WriteOutcome::Done;
+    });
+  }
+
+  // --- sessions ---
+
+  Status CreateSession(const Session& session, Time now) override {
+    return Write([&](Connection& db) -> Status {
+      BACKEND_PREPARE(forget, db, "DELETE FROM sessions WHERE refresh_expires <= ?");
+      BACKEND_TRY(forget.Bind(1, Micros(now)).Run());
+      BACKEND_PREPARE(insert, db,
+                      "INSERT INTO sessions (account_in_date, access_hash, access_expires, refresh_hash, "
+                      "refresh_expires) VALUES (?, ?, ?, ?, ?)");
+      insert.Bind(1, session.accountInDate).Bind(2, session.accessHash).Bind(3, Micros(session.accessExpires));
+      insert.Bind(4, session.refreshHash).Bind(5, Micros(session.refreshExpires));
+      return insert.Run();
+    });
+  }
+
+  Result<std::optional<std::string>> AccountOfAccessToken(const std::string& accessHash, Time now) override {
+    return Read([&](Connection& db) -> Result<std::optional<std::string>> {
+      BACKEND_PREPARE(find, db, "SELECT account_in_date FROM sessions WHERE access_hash = ? AND access_expires > ?");
+      find.Bind(1, accessHash).Bind(2, Micros(now));
+      auto found = find.Step();
+      if (!found) return found.error();
+      if (!*found) return std::optional<std::string>();
+      return std::optional<std::string>(find.Text(0));
+    });
+  }
+
+  Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,
+                                                   const Session& next) override {
+    return Write([&](Connection& db) -> Result<std::optional<std::string>> {
+      // One statement: the old refresh token is dead the moment the new pair exists.
+      BACKEND_PREPARE(rotate, db,
+                      "UPDATE sessions SET access_hash = ?, access_expires = ?, refresh_hash = ?, refresh_expires = ? "
+                      "WHERE refresh_hash = ? AND refresh_expires > ? RETURNING account_in_date");
+      rotate.Bind(1, next.accessHash).Bind(2, Micros(next.accessExpires)).Bind(3, next.refreshHash);
+      rotate.Bind(4, Micros(next.refreshExpires)).Bind(5, refreshHash).Bind(6, Micros(now));
+      auto rotated = rotate.Step();
+      if (!rotated) return rotated.error();
+      if (!*rotated) return std::optional<std::string>();
+      std::string account = rotate.Text(0);
+      BACKEND_TRY(rotate.Step());  // finish the statement
+      return std::optional<std::string>(account);
+    });
+  }
+
+  // --- game-data rows ---
+
+  Result<WriteOutcome> InsertRow(const std::string& table, const Row& row, Time now) override {
+    return Write([&](Connection& db) -> Result<WriteOutcome> {
+      BACKEND_PREPARE(existing, db, "SELECT 1 FROM game_rows WHERE table_name = ? AND owner_in_date = ?");
+      existing.Bind(1, table).Bind(2, row.ownerInDate);
+      auto found = existing.Step();
+      if (!found) return found.error();
+      if (*found) return WriteOutcome::Duplicate;
+      BACKEND_PREPARE(insert, db,
+                      "INSERT INTO game_rows (in_date, table_name, owner_in_date, created_at, updated_at) "
+                      "VALUES (?, ?, ?, ?, ?)");
+      insert.Bind(1, row.inDate).Bind(2, table).Bind(3, row.ownerInDate).Bind(4, Micros(now)).Bind(5, Micros(now));
+      BACKEND_TRY(insert.Run());
+      BACKEND_TRY(SetColumns(db, row.inDate, row.columns, false));
+      return WriteOutcome::Done;
+    });
+  }
+
+  Result<std::vector<Row>> ReadOwnRows(const std::string& table, const std::string& ownerInDate) override {
+    return Read([&](Connection& db) -> Result<std::vector<Row>> {
+      BACKEND_PREPARE(select, db,
+                      "SELECT r.in_date, c.name, c.value FROM game_rows r "
+                      "LEFT JOIN game_row_columns c ON c.row_in_date = r.in_date "
+                      "WHERE r.table_name = ? AND r.owner_in_date = ? ORDER BY r.in_date, c.name");
+      select.Bind(1, table).Bind(2, ownerInDate);
+      std::vector<Row> rows;
+      for (;;) {
+        auto next = select.Step();
+        if (!next) return next.error();
+        if (!*next) break;
+        std::string inDate = select.Text(0);
+        if (rows.empty() || rows.back().inDate != inDate) rows.push_back(Row{inDate, ownerInDate, {}});
+        if (auto name = select.OptionalText(1)) rows.back().columns[*name] = static_cast<std::int32_t>(select.Int(2));
+      }
+      return rows;
+    });
+  }
+
+  Result<WriteOutcome> UpdateRow(const std::string& table, const std::string& rowInDate, const std::string& ownerInDate,
+                                 const Columns& columns, Time now) override {
+    return Write([&](Connection& db) -> Result<WriteOutcome> {
+      auto owned = CheckOwner(db, table, rowInDate, ownerInDate);
+      if (!owned || *owned != WriteOutcome::Done) return owned;
+      BACKEND_TRY(SetColumns(db, rowInDate, columns, false));
+      BACKEND_PREPARE(touch, db, "UPDATE game_rows SET updated_at = ? WHERE in_date = ?");
+      BACKEND_TRY(touch.Bind(1, Micros(now)).Bind(2, rowInDate).Run());
+      return WriteOutcome::Done;
+    });
+  }
+
+  // --- rank tables ---
+
+  Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table, const std::string& rowInDate,
+                                      const std::string& ownerInDate, const std::string& column, std::int32_t score,
+                                      Time now) override {
+    return Write([&](Connection& db) -> Result<WriteOutcome> {
+      auto owned = CheckOwner(db, table, rowInDate, ownerInDate);
+      if (!owned || *owned != WriteOutcome::Done) return owned;
+      BACKEND_TRY(SetColumns(db, rowInDate, Columns{{column, score}}, true));
+      // Only a higher score moves: a lower or equal post keeps the best and the time it was reached.
+      BACKEND_PREPARE(raise, db,
+                      "UPDATE rank_scores SET score = ?, reached_at = ?, "
+                      "reached_order = (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores) "
+                      "WHERE rank_id = ? AND owner_in_date = ? AND score < ?");
+      raise.Bind(1, score).Bind(2, Micros(now)).Bind(3, rankId).Bind(4, ownerInDate).Bind(5, score);
+      BACKEND_TRY(raise.Run());
+      if (db.Changes() > 0) return WriteOutcome::Done;
+      BACKEND_PREPARE(first, db,
+                      "INSERT OR IGNORE INTO rank_scores (rank_id, owner_in_date, score, reached_at, reached_order) "
+                      "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores))");
+      BACKEND_TRY(first.Bind(1, rankId).Bind(2, ownerInDate).Bind(3, score).Bind(4, Micros(now)).Run());
+      if (db.Changes() > 0) BACKEND_TRY(CountRanked(db, rankId, 1));
+      return WriteOutcome::Done;
+    });
+  }
+
+  Result<RankPage> ListRanks(const std::string& rankId, int limit, long long offset) override {
+    return Read([&](Connection& db) -> Result<RankPage> {
+      RankPage page;
+      BACKEND_PREPARE(count, db, "SELECT total FROM rank_counts WHERE rank_id = ?");
+      count.Bind(1, rankId);
+      auto counted = count.Step();
+      if (!counted) return counted.error();
+      if (*counted) page.totalCount = count.Int(0);
+      BACKEND_PREPARE(list, db,
+                      "SELECT s.score, a.nickname, s.owner_in_date FROM rank_scores s "
+                      "JOIN accounts a ON a.in_date = s.owner_in_date WHERE s.rank_id = ? "
+                      "ORDER BY s.score DESC, s.reached_order LIMIT ? OFFSET ?");
+      list.Bind(1, rankId).Bind(2, static_cast<std::int64_t>(limit)).Bind(3, static_cast<std::int64_t>(offset));
+      for (long long rank = offset + 1;; ++rank) {
+        auto next = list.Step();
+        if (!next) return next.error();
+        if (!*next) break;
+        page.rows.push_back(RankRow{rank, list.Int(0), list.OptionalText(1), list.Text(2)});
+      }
+      return page;
+    });
+  }
+
+  Result<std::optional<RankRow>> OwnRank(const std::string& rankId, const std::string& ownerInDate) override {
+    return Read([&](Connection& db) -> Result<std::optional<RankRow>> {
+      BACKEND_PREPARE(own, db,
+                      "SELECT s.score, s.reached_order, a.nickname, s.owner_in_date FROM rank_scores s "
+                      "JOIN accounts a ON a.in_date = s.owner_in_date WHERE s.rank_id = ? AND s.owner_in_date = ?");
+      own.Bind(1, rankId).Bind(2, ownerInDate);
+      return RankedRow(db, own, rankId);
+    });
+  }
+
+  Result<std::optional<RankRow>> RankAtOrBelow(const std::string& rankId, std::int64_t score) override {
+    return Read([&](Connection& db) -> Result<std::optional<RankRow>> {
+      BACKEND_PREPARE(below, db,
+                      "SELECT s.score, s.reached_order, a.nickname, s.owner_in_date FROM rank_scores s "
+                      "JOIN accounts a ON a.in_date = s.owner_in_date WHERE s.rank_id = ? AND s.score <= ? "
+                      "ORDER BY s.score DESC, s.reached_order LIMIT 1");
+      below.Bind(1, rankId).Bind(2, score);
+      return RankedRow(db, below, rankId);
+    });
+  }
+
+  // --- receipts ---
+
+  Result<WriteOutcome> RecordReceiptOrder(const std::string& orderId, const std::string& ownerInDate,
+                                          const std::string& productId, Time now) override {
+    return Write([&](Connection& db) -> Result<WriteOutcome> {
+      BACKEND_PREPARE(record, db,
+                      "INSERT INTO receipt_orders (order_id, owner_in_date, product_id, recorded_at) "
+                      "VALUES (?, ?, ?, ?) ON CONFLICT (order_id) DO NOTHING");
+      BACKEND_TRY(record.Bind(1, orderId).Bind(2, ownerInDate).Bind(3, productId).Bind(4, Micros(now)).Run());
+      return db.Changes() > 0 ? WriteOutcome::Done : WriteOutcome::Duplicate;
+    });
+  }
+
+  // --- bulk ---
+
+  Status SeedAccounts(const std::string& rankId, const std::vector<SeedAccount>& accounts, Time now) override {
+    return Write([&](Connection& db) -> Status {
+      BACKEND_PREPARE(account, db,
+                      "INSERT INTO accounts (in_date, nickname, nickname_folded, created_at) VALUES (?, ?, ?, ?)");
+      BACKEND_PREPARE(row, db,
+                      "INSERT INTO game_rows (in_date, table_name, owner_in_date, created_at, updated_at) "
+                      "VALUES (?, 'Leaderboard', ?, ?, ?)");
+      BACKEND_PREPARE(column, db, "INSERT INTO game_row_columns (row_in_date, name, value) VALUES (?, 'rich', ?)");
+      BACKEND_PREPARE(rank, db,
+                      "INSERT INTO rank_scores (rank_id, owner_in_date, score, reached_at, reached_order) "
+                      "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores))");
+      for (const SeedAccount& seed : accounts) {
+        BACKEND_TRY(account.Bind(1, seed.inDate)
+                        .Bind(2, seed.nickname)
+                        .Bind(3, seed.nicknameFolded)
+                        .Bind(4, Micros(now))
+                        .Run());
+        BACKEND_TRY(row.Bind(1, seed.leaderboardRowInDate)
+                        .Bind(2, seed.inDate)
+                        .Bind(3, Micros(now))
+                        .Bind(4, Micros(now))
+                        .Run());
+        BACKEND_TRY(column.Bind(1, seed.leaderboardRowInDate).Bind(2, seed.score).Run());
+        BACKEND_TRY(rank.Bind(1, rankId).Bind(2, seed.inDate).Bind(3, seed.score).Bind(4, Micros(now)).Run());
+        // Each statement is reused at once: clear it for the next account.
+        for (Statement* statement : {&account, &row, &column, &rank}) statement->Reset();
+      }
+      return CountRanked(db, rankId, static_cast<long long>(accounts.size()));
+    });
+  }
+
+ private:
+  // Runs body in one write transaction on the writer connection; commits when it succeeds.
+  template <class Body>
+  auto Write(Body&& body) -> decltype(body(std::declval<Connection&>())) {
+    std::lock_guard lock(writeMutex_);
+    Transaction transaction(writer_, true);
+    BACKEND_TRY(transaction.Begin());
+    auto result = body(writer_);
+    if (!result) return result;
+    BACKEND_TRY(transaction.Commit());
+    return result;
+  }
+
+  // Runs body in one read transaction on a pooled reader connection: one snapshot throughout.
+  template <class Body>
+  auto Read(Body&& body) -> decltype(body(std::declval<Connection&>())) {
+    auto lease = readers_.Borrow();
+    if (!lease) return lease.error();
+    Connection& db = **lease;
+    Transaction transaction(db, false);
+    BACKEND_TRY(transaction.Begin());
+    auto result = body(db);
+    if (!result) return result;
+    BACKEND_TRY(transaction.Commit());
+    return result;
+  }
+
+  Status Migrate() {
+    BACKEND_TRY(writer_.Execute(
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+        "applied_at INTEGER NOT NULL)"));
+    int known = SqliteMigrations().empty() ? 0 : SqliteMigrations().back().version;
+    for (const Migration& migration : SqliteMigrations()) {
+      auto applied = Write([&](Connection& db) -> Status {
+        BACKEND_PREPARE(newest, db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        auto stepped = newest.Step();
+        if (!stepped) return stepped.error();
+        if (newest.Int(0) > known) {
+          std::fprintf(stderr,
+                       "backend storage: the database schema (version %lld) is newer than this program's (%d)\n",
+                       static_cast<long long>(newest.Int(0)), known);
+          return InternalError("The database was written by a newer version of the server.");
+        }
+        if (newest.Int(0) >= migration.version) return Ok();
+        BACKEND_TRY(db.Execute(migration.sql));
+        BACKEND_PREPARE(record, db, "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)");
+        auto now = SystemClock().Now();
+        return record.Bind(1, static_cast<std::int64_t>(migration.version))
+            .Bind(2, migration.name)
+            .Bind(3, Micros(now))
+            .Run();
+      });
+      BACKEND_TRY(applied);
+    }
+    return Ok();
+  }
+
+  // The account that findSql finds by key, or fresh made by insertSql (in-date, key, time).
+  Result<Account> FindOrCreate(const char* findSql, const char* insertSql, const std::string& key,
+                               const Account& fresh, Time now) {
+    return Write([&](Connection& db) -> Result<Account> {
+      BACKEND_PREPARE(find, db, findSql);
+      find.Bind(1, key);
+      auto found = find.Step();
+      if (!found) return found.error();
+      if (*found) return ReadAccount(find);
+      BACKEND_PREPARE(insert, db, insertSql);
+      BACKEND_TRY(insert.Bind(1, fresh.inDate).Bind(2, key).Bind(3, Micros(now)).Run());
+      return fresh;
+    });
+  }
+
+  static Result<std::optional<Account>> FindAccountIn(Connection& db, const std::string& inDate) {
+    BACKEND_PREPARE(find, db, "SELECT in_date, nickname, federation_id, guest_hash FROM accounts WHERE in_date = ?");
+    find.Bind(1, inDate);
+    auto found = find.Step();
+    if (!found) return found.error();
+    if (!*found) return std::optional<Account>();
+    return std::optional<Account>(ReadAccount(find));
+  }
+
+  static Result<bool> NicknameTakenIn(Connection& db, const std::string& folded, const std::string& exceptInDate) {
+    BACKEND_PREPARE(find, db, "SELECT 1 FROM accounts WHERE nickname_folded = ? AND in_date <> ?");
+    find.Bind(1, folded).Bind(2, exceptInDate);
+    return find.Step();
+  }
+
+  // Done when the row exists in the table and belongs to the owner.
+  static Result<WriteOutcome> CheckOwner(Connection& db, const std::string& table, const std::string& rowInDate,
+                                         const std::string& ownerInDate) {
+    BACKEND_PREPARE(owner, db, "SELECT owner_in_date FROM game_rows WHERE in_date = ? AND table_name = ?");
+    owner.Bind(1, rowInDate).Bind(2, table);
+    auto found = owner.Step();
+    if (!found) return found.error();
+    if (!*found) return WriteOutcome::NotFound;
+    return owner.Text(0) == ownerInDate ? WriteOutcome::Done : WriteOutcome::Forbidden;
+  }
+
+  // Writes the columns of a row; with keepBest a column already there keeps the larger value.
+  static Status SetColumns(Connection& db, const std::string& rowInDate, const Columns& columns, bool keepBest) {
+    const char* sql = keepBest ? "INSERT INTO game_row_columns (row_in_date, name, value) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (row_in_date, name) DO UPDATE SET value = MAX(value, excluded.value)"
+                               : "INSERT INTO game_row_columns (row_in_date, name, value) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (row_in_date, name) DO UPDATE SET value = excluded.value";
+    BACKEND_PREPARE(upsert, db, sql);
+    for (const auto& [name, value] : columns) {
+      BACKEND_TRY(upsert.Bind(1, rowInDate).Bind(2, name).Bind(3, static_cast<std::int64_t>(value)).Run());
+      upsert.Reset();
+    }
+    return Ok();
+  }
+
+  static Status CountRanked(Connection& db, const std::string& rankId, long long added) {
+    BACKEND_PREPARE(count, db,
+                    "INSERT INTO rank_counts (rank_id, total) VALUES (?, ?) "
+                    "ON CONFLICT (rank_id) DO UPDATE SET total = total + excluded.total");
+    return count.Bind(1, rankId).Bind(2, static_cast<std::int64_t>(added)).Run();
+  }
+
+  // The row a statement selected (score, reached_order, nickname, owner) with its rank:
+  // one more than the rows above it, counting equal scores reached earlier as above.
+  static Result<std::optional<RankRow>> RankedRow(Connection& db, Statement& selected, const std::string& rankId) {
+    auto found = selected.Step();
+    if (!found) return found.error();
+    if (!*found) return std::optional<RankRow>();
+    RankRow row{0, selected.Int(0), selected.OptionalText(2), selected.Text(3)};
+    std::int64_t order = selected.Int(1);
+    BACKEND_PREPARE(higher, db, "SELECT COUNT(*) FROM rank_scores WHERE rank_id = ? AND score > ?");
+    higher.Bind(1, rankId).Bind(2, row.score);
+    BACKEND_TRY(higher.Step());
+    BACKEND_PREPARE(earlier, db,
+                    "SELECT COUNT(*) FROM rank_scores WHERE rank_id = ? AND score = ? AND reached_order < ?");
+    earlier.Bind(1, rankId).Bind(2, row.score).Bind(3, order);
+    BACKEND_TRY(earlier.Step());
+    row.rank = 1 + higher.Int(0) + earlier.Int(0);
+    return std::optional<RankRow>(row);
+  }
+
+  std::string path_;
+  std::mutex writeMutex_;
+  Connection writer_;
+  ReaderPool readers_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Storage>> OpenSqliteStorage(const std::string& path) {
+  auto storage = std::make_unique<SqliteStorage>(path);
+  if (auto status = storage->Open(); !status) return status.error();
+  return std::unique_ptr<Storage>(std::move(storage));
+}
+
+}  // namespace backend::storage

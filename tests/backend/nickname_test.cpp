@@ -1,0 +1,110 @@
+// The nickname rules, their answers on the wire, case folding and literal storage.
+#include "backend/nickname.h"
+
+#include "backend/backend_fixture.h"
+
+namespace backend_test {
+namespace {
+
+TEST(NicknameRules, TrimCountPrintable) {
+  const struct {
+    const char* raw;
+    bool valid;
+    const char* text;     // when valid
+    const char* because;  // a word the message must hold when invalid
+  } cases[] = {
+      {"abc", true, "abc", ""},
+      {"  abc  ", true, "abc", ""},
+      {"  ab  ", false, "", "short"},
+      {"\xe3\x80\x80"
+       "ab"
+       "\xe3\x80\x80",
+       false, "", "short"},  // ideographic spaces trimmed
+      {"a b", true, "a b", ""},
+      {"12345678901234567890", true, "12345678901234567890", ""},
+      {"123456789012345678901", false, "", "long"},
+      {"\xea\xb2\x8c\xec\x9e\x84\xec\x99\x95", true, "\xea\xb2\x8c\xec\x9e\x84\xec\x99\x95",
+       ""},  // three Hangul syllables
+      {"ab\tc", false, "", "printable"},
+      {"ab\x7f"
+       "c",
+       false, "", "printable"},
+      {"ab\xe2\x80\x8b"
+       "c",
+       false, "", "printable"},  // zero-width space
+      {"ab\xc3", false, "", "UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    auto checked = backend::CheckNickname(c.raw);
+    ASSERT_EQ(checked.ok(), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(checked->text, c.text);
+    } else {
+      EXPECT_EQ(checked.error().status, 400);
+      EXPECT_NE(checked.error().message.find(c.because), std::string::npos) << checked.error().message;
+    }
+  }
+}
+
+TEST(NicknameRules, FoldsLatinGreekAndCyrillicCapitals) {
+  EXPECT_EQ(backend::FoldCase("HeLLo"), "hello");
+  EXPECT_EQ(backend::FoldCase("\xc3\x89T\xc3\x89"), "\xc3\xa9t\xc3\xa9");  // ÉTÉ -> été
+  EXPECT_EQ(backend::FoldCase("\xce\xa9\xce\x9c"), "\xcf\x89\xce\xbc");    // ΩΜ -> ωμ
+  EXPECT_EQ(backend::FoldCase("\xd0\x96\xd0\x81"), "\xd0\xb6\xd1\x91");    // ЖЁ -> жё
+  EXPECT_EQ(backend::FoldCase("\xc3\x97"), "\xc3\x97");                    // × stays
+}
+
+class Nicknames : public BackendTest {};
+
+TEST_F(Nicknames, CheckAndSetAnswer409ForADuplicateIgnoringCase) {
+  Player ann = NewGuest(), bo = NewGuest();
+  EXPECT_EQ(Send("POST", "/v1/nickname/check", {{"nickname", "Lucky7"}}, ann.access).status, 200);
+  Answer set = Send("PUT", "/v1/account/nickname", {{"nickname", "  Lucky7 "}}, ann.access);
+  ASSERT_EQ(set.status, 200);
+  EXPECT_EQ(set.body["nickname"], "Lucky7");
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, ann.access).body["row"]["nickname"], "Lucky7");
+
+  for (const char* method : {"check", "set"}) {
+    SCOPED_TRACE(method);
+    Answer taken = std::string(method) == "check"
+                       ? Send("POST", "/v1/nickname/check", {{"nickname", "LUCKY7"}}, bo.access)
+                       : Send("PUT", "/v1/account/nickname", {{"nickname", "lucky7"}}, bo.access);
+    EXPECT_EQ(taken.status, 409);
+    EXPECT_EQ(taken.ErrorCode(), "DuplicatedParameterException");
+    EXPECT_EQ(taken.Message(), "This nickname is already in use.");
+  }
+  // Its own nickname is no duplicate for the account that holds it; a new one frees the old.
+  EXPECT_EQ(Send("POST", "/v1/nickname/check", {{"nickname", "lucky7"}}, ann.access).status, 200);
+  EXPECT_EQ(Send("PUT", "/v1/account/nickname", {{"nickname", "Lucky8"}}, ann.access).status, 200);
+  EXPECT_EQ(Send("PUT", "/v1/account/nickname", {{"nickname", "Lucky7"}}, bo.access).status, 200);
+}
+
+TEST_F(Nicknames, InvalidOnesAnswer400SayingWhy) {
+  Player ann = NewGuest();
+  Answer shortName = Send("PUT", "/v1/account/nickname", {{"nickname", " a "}}, ann.access);
+  EXPECT_EQ(shortName.status, 400);
+  EXPECT_EQ(shortName.ErrorCode(), "BadParameterException");
+  EXPECT_NE(shortName.Message().find("too short"), std::string::npos);
+  Answer number = Send("POST", "/v1/nickname/check", {{"nickname", 123}}, ann.access);
+  EXPECT_EQ(number.status, 400);
+  EXPECT_EQ(number.Message(), "The field 'nickname' must be a text.");
+  EXPECT_TRUE(Send("GET", "/v1/account/me", nullptr, ann.access).body["row"]["nickname"].is_null());
+}
+
+TEST_F(Nicknames, SqlMetacharactersAreStoredLiterally) {
+  const std::string sneaky = "x'); DROP TABLE--";
+  const std::string quotes = "\"a\";'b'%_\\";
+  Player ann = NewGuest(), bo = NewGuest();
+  ASSERT_EQ(Send("PUT", "/v1/account/nickname", {{"nickname", sneaky}}, ann.access).status, 200);
+  ASSERT_EQ(Send("PUT", "/v1/account/nickname", {{"nickname", quotes}}, bo.access).status, 200);
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, ann.access).body["row"]["nickname"], sneaky);
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, bo.access).body["row"]["nickname"], quotes);
+  // LIKE wildcards match nothing but themselves.
+  Player cy = NewGuest();
+  EXPECT_EQ(Send("POST", "/v1/nickname/check", {{"nickname", "%%%"}}, cy.access).status, 200);
+  EXPECT_EQ(Send("POST", "/v1/nickname/check", {{"nickname", "\"A\";'B'%_\\"}}, cy.access).status, 409);
+}
+
+}  // namespace
+}  // namespace backend_test
