@@ -18,7 +18,8 @@
 // work in flight with the engine's dispatcher, so a headless frame waits for its answer.
 //
 // Blocking operations and properties are thread-safe. A subclass calls StopWork() first in
-// its destructor, so no worker runs into a half-destroyed client.
+// its destructor, so no worker runs into a half-destroyed client. Destroy the client before
+// the engine whose dispatcher it was given: its destructor waits for the work in flight.
 
 #include <functional>
 #include <memory>

@@ -12,7 +12,10 @@ FakeClient::~FakeClient() { StopWork(); }
 
 void FakeClient::Script(const std::string& operation, const Answer& answer) {
   std::lock_guard lock(mutex_);
-  scripted_[operation].push_back(answer);
+  ScriptedAnswers& script = scripted_[operation];
+  if (script.lastGiven) script.answers.clear();
+  script.lastGiven = false;
+  script.answers.push_back(answer);
 }
 
 void FakeClient::SetInitialized(bool initialized) {
@@ -72,9 +75,13 @@ Answer FakeClient::Record(const std::string& operation, json arguments) {
   std::lock_guard lock(mutex_);
   calls_.push_back({operation, std::move(arguments)});
   auto it = scripted_.find(operation);
-  if (it == scripted_.end() || it->second.empty()) return Answer::Success();
-  Answer answer = it->second.front();
-  if (it->second.size() > 1) it->second.pop_front();  // the last one repeats
+  if (it == scripted_.end() || it->second.answers.empty()) return Answer::Success();
+  ScriptedAnswers& script = it->second;
+  Answer answer = script.answers.front();
+  if (script.answers.size() > 1)
+    script.answers.pop_front();
+  else
+    script.lastGiven = true;  // the last one repeats
   return answer;
 }
 

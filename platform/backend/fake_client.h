@@ -12,8 +12,8 @@
 //
 // - Operation names are the blocking operations' names ("Initialize", "ReadOwnRows", ...);
 //   an Async twin records the same name as the blocking one.
-// - Answers scripted for an operation are given in order; the last one repeats. With none
-//   scripted an operation answers success with an empty body.
+// - Answers scripted for an operation are given in order; the last one repeats until a new
+//   one is scripted. With none scripted an operation answers success with an empty body.
 // - The only state it keeps by itself: IsInitialized becomes true when Initialize answers
 //   success, and a successful CreateNickname sets Nickname. The rest is set by the test.
 // - Thread-safe: workers call it while the test scripts and reads it.
@@ -87,7 +87,11 @@ class FakeClient : public Client {
   Answer Record(const std::string& operation, nlohmann::json arguments);
 
   mutable std::mutex mutex_;
-  std::map<std::string, std::deque<Answer>> scripted_;
+  struct ScriptedAnswers {
+    std::deque<Answer> answers;
+    bool lastGiven = false;  // the one left has been given and now only repeats
+  };
+  std::map<std::string, ScriptedAnswers> scripted_;
   std::vector<RecordedCall> calls_;
   bool initialized_ = false;
   std::optional<std::string> nickname_;
