@@ -68,6 +68,7 @@ Panel* BuildClosablePanel(GameScene& scene, const std::string& name, const std::
 
 LoginPanel* BuildLoginPanel(GameScene& scene) {
   engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", kLoginColor);
+  panels::Stretch(&cover->gameObject());
   AddLabel("Title", &cover->gameObject(), {0, 200, 0}, {900, 200}, 110, "Berrimax")->color = panels::kGold;
   cover->gameObject().SetActive(false);  // the hub shows it when it is created
   return cover->gameObject().AddComponent<LoginPanel>();
@@ -153,6 +154,7 @@ void BuildScreens(GameScene& scene) {
 
   // Left of the coupon mode's name, in line with the wallet's first pocket.
   engine::Button* shop = AddButton("ShopButton", scene.canvas, {-394, 720, 0}, {220, 100}, "buttons/shop", "SHOP", 44);
+  panels::PinTop(&shop->gameObject());
   engine::Weak<UIController> weakHub(hub);
   shop->onClick.Add([weakHub] {
     if (weakHub) weakHub->I_ShowIapPanel();
@@ -168,6 +170,13 @@ void LinkScreens(GameScene& scene) {
   // the panels and dialogs opened later cover it.
   if (engine::GameObject* shop = scene.canvas->Find("ShopButton"))
     shop->SetSiblingIndex(scene.mainPanel->gameObject().siblingIndex() + 1);
+  // RATE US beside HOME opens the game's store page.
+  if (engine::GameObject* rate = scene.mainPanel->gameObject().Find("SpinPanel/RateButton")) {
+    engine::Weak<UIController> weakHub(hub);
+    rate->GetComponent<engine::Button>()->onClick.Add([weakHub] {
+      if (weakHub) weakHub->LinkGamePage();
+    });
+  }
   // The main panel's home button opens the settings and exit panel.
   if (engine::Button* home = scene.mainPanel->homeButton) {
     engine::Weak<UIController> weakHub(hub);
