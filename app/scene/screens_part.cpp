@@ -1,8 +1,7 @@
 // The hub and what it opens, over everything else on the canvas:
 //   - the hub "UIController", a root object of its own;
-//   - the screens of later parts as plain panels for now: the login panel (it hides itself)
-//     and the settings and exit panel (a close button or the back key hides it); the shop
-//     (shop_part.cpp);
+//   - the account screens (account part): the login, ranking and settings panels;
+//   - the shop (shop_part.cpp);
 //   - the promotion panel with the maker's two other games;
 //   - the timed notice, the toast and, on top, the message dialog;
 //   - a shop button below the wallet, drawn just above the main panel.
@@ -12,7 +11,6 @@
 #include <string>
 
 #include "account/ExitPanel.h"
-#include "account/LoginPanel.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
 #include "engine/ui/button.h"
@@ -34,8 +32,6 @@ using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
 
-constexpr engine::Vec2 kScreen{1080, 1920};
-constexpr engine::Color kLoginColor{0.08f, 0.09f, 0.16f, 1};
 
 // Store pages of the maker's other games: settings, with the games' own listings as defaults.
 constexpr const char* kCorvaneKey = "links.corvane";
@@ -64,14 +60,6 @@ Panel* BuildClosablePanel(GameScene& scene, const std::string& name, const std::
   AddLabel("Title", root, {0, 458, 0}, {800, 140}, 80, title)->bold = true;
   HideOnClick(AddButton("CloseButton", root, {0, -470, 0}, {360, 130}, "buttons/close", "CLOSE"), root);
   return root->AddComponent<Panel>();
-}
-
-LoginPanel* BuildLoginPanel(GameScene& scene) {
-  engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", kLoginColor);
-  panels::Stretch(&cover->gameObject());
-  AddLabel("Title", &cover->gameObject(), {0, 200, 0}, {900, 200}, 110, "Berrimax")->color = panels::kGold;
-  cover->gameObject().SetActive(false);  // the hub shows it when it is created
-  return cover->gameObject().AddComponent<LoginPanel>();
 }
 
 void BuildPromotionPanel(GameScene& scene) {
@@ -143,9 +131,10 @@ void BuildScreens(GameScene& scene) {
   UIController* hub = engine::GameObject::Create("UIController")->AddComponent<UIController>();
   scene.uiController = hub;
 
-  hub->loginPanel = BuildLoginPanel(scene);
+  BuildAccountScreens(scene);  // the login, ranking and settings panels
+  hub->loginPanel = scene.loginPanel;
+  hub->exitPanel = scene.exitPanel;
   hub->iapPanel = BuildShopPanel(scene);  // shop_part.cpp
-  hub->exitPanel = BuildClosablePanel<ExitPanel>(scene, "ExitPanel", "SETTINGS");
   BuildPromotionPanel(scene);
   hub->informPanel = BuildInformPanel(scene);
   hub->informText = BuildInformText(scene);

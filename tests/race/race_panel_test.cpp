@@ -45,6 +45,7 @@ class RacePanelTest : public GameSceneTest {
     race = scene.racePanel;
     machine = scene.slotMachine;
     Step();  // Start
+    Step();  // the silent login with the fake's stored token uncovers the game
   }
 
   // Opens a race on a win of `pot` at the coin bet `bet`, as the RACE button does, with the
