@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/VantrelBackEnd.h"
 #include "analytics/GACenter.h"
 #include "engine/engine.h"
 #include "foundation/GameProperty.h"
 #include "platform/purchase/desktop_purchase_service.h"
 #include "store/AdmobManager.h"
+#include "store/BackendReceiptValidator.h"
 #include "store/IapInfoParser.h"
 #include "ui/InformPanel.h"
 #include "ui/InformText.h"
@@ -24,13 +26,6 @@ const IapInfo* Lookup(const std::string& identifier) {
   const auto it = dic.find(identifier);
   return it == dic.end() ? nullptr : it->second.get();
 }
-
-// A validator for when none was installed: no account can be bound, so purchases wait.
-class NoBackEnd : public ReceiptValidator {
- public:
-  bool CanValidate() const override { return false; }
-  Verdict Validate(const std::string&) override { return Verdict::NotReached; }
-};
 
 }  // namespace
 
@@ -67,7 +62,9 @@ void VantrelPurchaser::InitializePurchasing() {
   for (const auto& info : IapInfoParser::Instance()->catalogOrder)
     products.push_back({info->identifier, platform::ProductType::Consumable});
   service_ = installedService_ ? installedService_ : std::make_shared<platform::DesktopPurchaseService>();
-  validator_ = installedValidator_ ? installedValidator_ : std::make_shared<NoBackEnd>();
+  validator_ = installedValidator_
+                   ? installedValidator_
+                   : std::make_shared<BackendReceiptValidator>([] { return VantrelBackEnd::GetClient().get(); });
   service_->Initialize(std::move(products), this);
 }
 

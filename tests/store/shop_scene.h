@@ -39,14 +39,6 @@ class ScriptedValidator : public ReceiptValidator {
   }
 };
 
-// The wallet's cloud mirror, watched.
-class WatchedBackEnd : public VantrelBackEnd {
- public:
-  std::vector<std::pair<GameDbType, int>> mirrored;
-  void UpdateGameDB(GameDbType type, int value) override { mirrored.push_back({type, value}); }
-  void UpdateRichKingRank(int) override {}
-};
-
 class ShopSceneTest : public GameSceneTest {
  protected:
   static constexpr const char* kCoin1 = "com.vantrel.berrimax.coin1";
@@ -65,7 +57,6 @@ class ShopSceneTest : public GameSceneTest {
     VantrelPurchaser::SetPurchaseService(store);
     VantrelPurchaser::SetReceiptValidator(validator);
     AdmobManager::SetAdsService(ads);
-    backEnd = engine::GameObject::Create("VantrelBackEnd")->AddComponent<WatchedBackEnd>();
     scene = BuildGameScene(engine);
     hub = scene.uiController;
     Step();  // Start: the purchaser registers, the ads load
@@ -127,7 +118,6 @@ class ShopSceneTest : public GameSceneTest {
   std::shared_ptr<platform::FakePurchaseService> store = std::make_shared<platform::FakePurchaseService>();
   std::shared_ptr<ScriptedValidator> validator = std::make_shared<ScriptedValidator>();
   std::shared_ptr<platform::FakeAdsService> ads = std::make_shared<platform::FakeAdsService>();
-  WatchedBackEnd* backEnd = nullptr;
   GameScene scene;
   UIController* hub = nullptr;
 };

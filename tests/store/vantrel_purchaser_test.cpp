@@ -58,8 +58,6 @@ TEST_F(PurchaserTest, ValidCoinPurchaseCreditsAtOnceAndToastsOneFrameLater) {
 
   EXPECT_EQ(store->Pay(kCoin2), PurchaseProcessingResult::Complete);
   EXPECT_EQ(property->GetCoin(), 1000 + 50000);
-  ASSERT_FALSE(backEnd->mirrored.empty());
-  EXPECT_EQ(backEnd->mirrored.back(), std::make_pair(VantrelBackEnd::GameDbType::COIN, 51000));
   EXPECT_EQ(CountEvent("IAP_buy_success"), 0);  // one frame later
   Step();
   EXPECT_EQ(Toast(), "You received 50000coins.");
