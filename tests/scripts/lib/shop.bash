@@ -1,0 +1,57 @@
+# Helpers for the shop's scripted sessions (tests/scripts/shop_*.sh), sourced after session.bash.
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+SHOP=Canvas/IapPanel
+TOAST=Canvas/InformText/Rise/Text
+# A player whose session was kept from an earlier run: signed in silently.
+RESUME_SIGNED_IN="frames 3
+expect LoginPanel active false
+"
+# The analytics check answers half a second after start: events before it are not sent.
+OPEN_SHOP="wait 1
+click ShopButton
+frames 2
+expect IapPanel active true
+"
+
+# expect_event DATA_DIR NAME FRAGMENT: the analytics events file holds the event with that text.
+expect_event() {
+  grep "\"name\":\"$2\"" "$1/analytics_events.jsonl" 2>/dev/null | grep -qF "$3" ||
+    fail "no event $2 with $3 in $1"
+}
+
+# pending_count LEDGER N: the desktop store holds N unconsumed purchases.
+pending_count() {
+  [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["pending"]))' "$1")" = "$2" ]
+}
+
+# Starts berrimax-server (beside the game's executable) on a free loopback port with a
+# database in the work folder; sets server_port. Stopped when the test ends.
+start_server() {
+  local binary
+  binary=$(dirname "$berrimax")/berrimax-server
+  "$binary" --listen 127.0.0.1:0 --db "$work/server.db" --config "$source_dir/resources/server-config.json" \
+    >"$work/server.out" 2>&1 &
+  server_pid=$!
+  trap 'kill $server_pid ${proxy_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
+  for _ in $(seq 100); do
+    server_port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/server.out" | grep -o '[0-9]*$')
+    [ -n "$server_port" ] && return 0
+    sleep 0.1
+  done
+  fail "berrimax-server did not start: $(cat "$work/server.out")"
+  finish
+}
+
+# Starts the proxy that loses receipt validations in front of port $1; sets proxy_port.
+start_receipt_dropping_proxy() {
+  python3 "$source_dir/tests/scripts/lib/receipt_dropping_proxy.py" "$1" 120 >"$work/proxy.out" 2>&1 &
+  proxy_pid=$!
+  trap 'kill $server_pid $proxy_pid 2>/dev/null; rm -rf "$work"' EXIT
+  for _ in $(seq 100); do
+    proxy_port=$(head -1 "$work/proxy.out")
+    [ -n "$proxy_port" ] && return 0
+    sleep 0.1
+  done
+  fail "the proxy did not start: $(cat "$work/proxy.out")"
+  finish
+}
