@@ -55,3 +55,32 @@ start_receipt_dropping_proxy() {
   fail "the proxy did not start: $(cat "$work/proxy.out")"
   finish
 }
+
+# used_up DUMP CELL: in the dump, the free-charge cell's count and time labels are red and the
+# time label counts down ("03:07:09\nremain").
+used_up() {
+  python3 - "$1" "$2" <<'PY'
+import json, re, sys
+dump, cell = json.load(open(sys.argv[1])), sys.argv[2]
+def find(objects, path):
+    for o in objects:
+        if o["path"] == path:
+            return o
+        found = find(o["children"], path)
+        if found:
+            return found
+def label(name):
+    return find(dump["objects"], "Canvas/IapPanel/%s/%s" % (cell, name))["components"]["Label"]
+time, count = label("TimeLabel"), label("CountLabel")
+red = lambda l: l["color"][0] > 0.9 and l["color"][1] < 0.5
+sys.exit(0 if re.fullmatch(r"\d\d:\d\d:\d\d\nremain", time["text"]) and red(time) and red(count) else 1)
+PY
+}
+
+# A POSIX time zone in which the local time is 23:59:00 now, for a run that passes midnight.
+minute_before_midnight_zone() {
+  local now offset
+  now=$(date -u +%s)
+  offset=$(((now % 86400 - 86340 + 86400) % 86400))  # local = UTC - offset
+  printf 'BMX+%02d:%02d:%02d' $((offset / 3600)) $((offset / 60 % 60)) $((offset % 60))
+}
