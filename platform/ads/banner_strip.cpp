@@ -23,9 +23,9 @@ void AddGame(engine::GameObject* strip, const std::string& name, const char* spr
   engine::Button* button = art::AddButton(strip, name + "Ad", "", "", {x, 0}, {530, BannerStrip::kHeight - 16});
   button->GetComponent<engine::Image>()->color = {0.16f, 0.13f, 0.3f, 1};
   engine::GameObject* object = &button->gameObject();
-  art::AddPicture(object, "Icon", sprite, {-190, 0}, {130, 130})->raycastTarget = false;
-  art::AddText(object, "Name", name, 50, {60, 28}, {360, 64})->color = art::kGold;
-  art::AddText(object, "Tagline", tagline, 28, {60, -30}, {380, 50});
+  art::AddPicture(object, "Icon", sprite, {-200, 0}, {96, 96})->raycastTarget = false;
+  art::AddText(object, "Name", name, 40, {50, 22}, {380, 52})->color = art::kGold;
+  art::AddText(object, "Tagline", tagline, 24, {50, -24}, {400, 40});
   button->onClick.Add([link] {
     engine::Engine& engine = engine::Current();
     engine.application().OpenURL(engine.settings().Get<std::string>(link, ""));
@@ -44,7 +44,7 @@ BannerStrip* BannerStrip::Create() {
   strip->AddComponent<engine::Image>()->color = {0.05f, 0.04f, 0.1f, 0.95f};
   AddGame(strip, "Corvane", "ads/corvane", "links.corvane", "Fly over the night hills", -270);
   AddGame(strip, "Pebblor", "ads/pebblor", "links.pebblor", "Stack pebbles, beat the tide", 270);
-  art::AddText(strip, "AdBadge", "Ad", 26, {-510, 52}, {50, 40})->color = art::kGold;
+  art::AddText(strip, "AdBadge", "Ad", 22, {-514, 40}, {44, 32})->color = art::kGold;
   auto* banner = root->AddComponent<BannerStrip>();
   banner->PlaceAtBottom(true);
   root->SetActive(false);

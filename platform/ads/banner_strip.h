@@ -11,7 +11,7 @@ namespace platform {
 class BannerStrip : public engine::Component {
   ENGINE_COMPONENT(BannerStrip)
  public:
-  static constexpr float kHeight = 160;  // design pixels, the adaptive size of a portrait phone
+  static constexpr float kHeight = 120;  // design pixels, the adaptive size of a portrait phone
   // A new, hidden strip in the current scene; it survives scene loads.
   static BannerStrip* Create();
   void PlaceAtBottom(bool bBottom);  // else at the top
