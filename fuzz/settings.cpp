@@ -28,6 +28,13 @@ void ReadEverySetting(const engine::Settings& s) {
     (void)s.Get<std::string>(link, "");
   (void)s.Get<double>("analytics.checkDelaySeconds", 0.5);
   (void)s.Get<std::int64_t>("analytics.maxFileBytes", 1048576);
+  for (const char* store :
+       {"store.priceListFile", "store.privateKeyFile", "store.packageName", "store.failInitialization"})
+    (void)s.Get<std::string>(store, "");
+  for (const char* unit : {"ads.bannerUnitId", "ads.rewardedUnitId1", "ads.rewardedUnitId2", "ads.testDeviceId"})
+    (void)s.Get<std::string>(unit, "");
+  for (const char* delay : {"ads.loadSeconds", "ads.loadFailShare", "ads.countdownSeconds"})
+    (void)s.Get<float>(delay, 1.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "foundation/GameProperty.h"
 #include "platform/ads/desktop_ads_service.h"
+#include "store/BannerRoom.h"
 #include "store/IapPanel.h"
 #include "store/VantrelPurchaser.h"
 #include "ui/InformPanel.h"
@@ -208,10 +209,13 @@ void AdmobManager::ShowBottomBanner() {
   if (RemoveAdsOwned() || !bottmoBannerView) return;
   bottmoBannerView->SetPosition(platform::AdPosition::Bottom);
   bottmoBannerView->Show();
+  BannerRoom::Reserve(engine::Current().scene(), platform::BannerView::kDesignHeight);
 }
 
 void AdmobManager::HideBottomBanner() {
-  if (bottmoBannerView) bottmoBannerView->Hide();
+  if (!bottmoBannerView) return;
+  bottmoBannerView->Hide();
+  BannerRoom::Reserve(engine::Current().scene(), 0);
 }
 
 bool AdmobManager::RemoveAdsOwned() {

@@ -81,6 +81,7 @@ FreeCharge AddFreeCell(engine::GameObject* panel, const std::string& name, C cat
   cell->quantityLabel->color = panels::kGold;
   FreeCharge charge;
   charge.mark = &AddDecoration("AdMark", object, {-92, 112, 0}, {90, 48}, "badges/ad")->gameObject();
+  AddLabel("Caption", charge.mark, {14, 0, 0}, {50, 40}, 26, "AD")->bold = true;
   charge.count = AddLabel("CountLabel", object, {88, 112, 0}, {110, 48}, 36, "0/5");
   charge.count->bold = true;
   AddImage("TimeWell", object, {0, -84, 0}, {250, 96}, "", kWell)->raycastTarget = false;

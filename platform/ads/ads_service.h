@@ -42,6 +42,9 @@ enum class AdPosition { Bottom, Top };
 
 class BannerView {
  public:
+  // Height of the adaptive banner of a portrait phone, in design pixels of the 1080-wide screen.
+  static constexpr float kDesignHeight = 120;
+
   virtual ~BannerView() = default;
   virtual void LoadAd() = 0;
   virtual void Show() = 0;

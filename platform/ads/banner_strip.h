@@ -5,13 +5,14 @@
 // The strip's root object is "BannerAd"; it is active exactly while the banner is shown.
 
 #include "engine/scene/component.h"
+#include "platform/ads/ads_service.h"
 
 namespace platform {
 
 class BannerStrip : public engine::Component {
   ENGINE_COMPONENT(BannerStrip)
  public:
-  static constexpr float kHeight = 120;  // design pixels, the adaptive size of a portrait phone
+  static constexpr float kHeight = BannerView::kDesignHeight;
   // A new, hidden strip in the current scene; it survives scene loads.
   static BannerStrip* Create();
   void PlaceAtBottom(bool bBottom);  // else at the top

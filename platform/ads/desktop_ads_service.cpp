@@ -1,6 +1,7 @@
 #include "platform/ads/desktop_ads_service.h"
 
 #include <atomic>
+#include <random>
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
@@ -17,8 +18,9 @@ enum class AdState { Idle, Loading, Loaded, Shown };
 
 class DesktopRewardedAd : public RewardedAd, public std::enable_shared_from_this<DesktopRewardedAd> {
  public:
-  DesktopRewardedAd(std::string unitId, std::weak_ptr<AdEventThread> events, std::shared_ptr<int> adsShown)
-      : unitId_(std::move(unitId)), events_(std::move(events)), adsShown_(adsShown) {}
+  DesktopRewardedAd(std::string unitId, std::weak_ptr<AdEventThread> events, std::shared_ptr<int> adsShown,
+                    std::shared_ptr<std::mt19937> draws)
+      : unitId_(std::move(unitId)), events_(std::move(events)), adsShown_(adsShown), draws_(std::move(draws)) {}
 
   void LoadAd() override {
     if (state_ != AdState::Idle) return;
@@ -26,7 +28,7 @@ class DesktopRewardedAd : public RewardedAd, public std::enable_shared_from_this
     engine::Engine& engine = engine::Current();
     const float seconds = engine.settings().Get<float>("ads.loadSeconds", 1.0f);
     const float failShare = engine.settings().Get<float>("ads.loadFailShare", 0.1f);
-    const bool fails = engine.random().Value() < failShare;
+    const bool fails = std::uniform_real_distribution<float>(0, 1)(*draws_) < failShare;
     std::weak_ptr<DesktopRewardedAd> weak = weak_from_this();
     AdTimer::After(seconds, [weak, fails] {
       if (auto ad = weak.lock()) ad->FinishLoading(fails);
@@ -75,6 +77,7 @@ class DesktopRewardedAd : public RewardedAd, public std::enable_shared_from_this
   std::string unitId_;
   std::weak_ptr<AdEventThread> events_;
   std::shared_ptr<int> adsShown_;
+  std::shared_ptr<std::mt19937> draws_;
   std::atomic<AdState> state_ = AdState::Idle;
 };
 
@@ -120,7 +123,7 @@ void DesktopAdsService::Initialize() { engine::Current().log().Info("Ads: the de
 void DesktopAdsService::SetTestDeviceIds(std::vector<std::string>) {}  // every desktop ad is a test ad
 
 std::shared_ptr<RewardedAd> DesktopAdsService::CreateRewardedAd(const std::string& unitId) {
-  return std::make_shared<DesktopRewardedAd>(unitId, events_, adsShown_);
+  return std::make_shared<DesktopRewardedAd>(unitId, events_, adsShown_, draws_);
 }
 
 std::shared_ptr<BannerView> DesktopAdsService::CreateBanner(const std::string&, AdPosition position) {

@@ -63,7 +63,8 @@ bool PurchaseLedger::Save(const std::filesystem::path& file, std::string* error)
 
 bool WritePrivateFile(const std::filesystem::path& file, const std::string& text, std::string* error) {
   std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  if (std::filesystem::create_directories(file.parent_path(), ec))
+    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all, ec);  // receipts inside
   if (ec) return Fail(error, "cannot create " + file.parent_path().string() + ": " + ec.message());
   auto temporary = file;
   temporary += ".tmp";

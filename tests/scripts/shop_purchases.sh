@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The shop's purchases from outside, through the desktop store's payment sheet: a coin pack
-# bought and credited, a purchase cancelled, remove-ads bought (the banner never comes back,
+# bought and credited, a purchase cancelled, a store that fails to start, remove-ads bought (the banner never comes back,
 # also after a restart), a replayed receipt refused, and a purchase whose validation cannot
 # reach the back-end left pending and credited at the next start.
 # Usage: shop_purchases.sh BERRIMAX SOURCE_DIR
@@ -39,6 +39,19 @@ wait 1
 expect $COINS text 6000
 SCRIPT
 expect_event "$work/coins" IAP_buy_fail '"value":"UserCancelled"'
+
+# --- a store that fails to start: every sale is refused with the player told why ---
+echo '{"store": {"failInitialization": "PurchasingUnavailable"}}' >"$work/no-store.json"
+session "a store that cannot start refuses every sale" 1 "$work/no-store" --settings "$work/no-store.json" <<SCRIPT
+${LOGIN_AS_GUEST}
+${OPEN_SHOP}
+expect $SHOP/Coin1Cell/PriceLabel text ""
+click $SHOP/Coin1Cell
+frames 2
+expect $TOAST text Fail to iap initialize. Please try later...
+SCRIPT
+grep -q 'In-App Purchasing initialize failed: PurchasingUnavailable' "$work/out" "$work/err" ||
+  fail "the failed start was not logged"
 
 # --- remove-ads: the banner goes, and stays gone after a restart ---
 session "remove-ads is bought and the banner goes" 2 "$work/noads" <<SCRIPT
