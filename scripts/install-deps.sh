@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev libcpp-httplib-dev
   libpq-dev postgresql-15 redis-server libhiredis-dev
   clang-14 libclang-rt-14-dev llvm-14
+  python3
 )
 
 missing=()
