@@ -32,7 +32,8 @@ struct ValidatedReceipt {
 class ReceiptValidator {
  public:
   virtual ~ReceiptValidator() = default;
-  // The order, or 400 "InvalidReceipt" with a message that says why.
+  // The order, or 400 "InvalidReceipt" (InvalidReceipt() of error.h) with a message that says
+  // why. Called from many request threads at once.
   virtual Result<ValidatedReceipt> Validate(const ReceiptClaim& claim) = 0;
 };
 

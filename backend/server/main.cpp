@@ -2,6 +2,7 @@
 // leaderboard. See docs/backend.md for the routes.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <thread>
@@ -16,6 +17,14 @@ namespace {
 
 using namespace backend;
 using namespace backend::server;
+
+// cpp-httplib listens with a backlog of 5, built into the library: a burst of players
+// connecting at once would overflow it and see their connections stall or fail. Listening
+// again on the bound socket widens the queue (Linux takes the new backlog).
+class Server : public httplib::Server {
+ public:
+  void WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
 
 // Serves every method on every path through the service, so unknown routes and wrong methods
 // get the service's own 404 and 405 answers.
@@ -75,13 +84,14 @@ int Run(const ServerOptions& options) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts, so all inherit it
 
-  httplib::Server http;
+  Server http;
   int threads = options.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   // A little over the cap, so the service itself answers bodies just over 64 KiB.
   http.set_payload_max_length(kMaxBodyBytes * 2);
+  http.set_tcp_nodelay(true);  // small answers leave at once instead of waiting for an ACK
   http.set_keep_alive_timeout(2);
-  http.set_keep_alive_max_count(1000);
+  http.set_keep_alive_max_count(100);  // connections rotate, so waiting clients get a worker
   Route(http, **service, log);
 
   int port = options.port;
@@ -90,6 +100,7 @@ int Run(const ServerOptions& options) {
     std::fprintf(stderr, "berrimax-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
     return 1;
   }
+  http.WidenBacklog(SOMAXCONN);
   std::thread stopper = StopOnSignal(http, signals, log);
   log.Note("listening on " + options.host + ":" + std::to_string(port) + " with database " + options.databasePath);
   http.listen_after_bind();
@@ -100,6 +111,14 @@ int Run(const ServerOptions& options) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_THREAD__)
+// Under ThreadSanitizer: Debian's cpp-httplib is a library built without it, so the sanitizer
+// cannot see that library's own synchronisation and reports races inside it that are none.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n";
+}
+#endif
 
 int main(int argc, char** argv) {
   auto options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));

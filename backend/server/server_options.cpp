@@ -24,7 +24,7 @@ std::string ServerUsage() {
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
          "  --db FILE           SQLite database, made when missing (default berrimax-server.db)\n"
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
-         "  --threads N         request workers (default 32)\n"
+         "  --threads N         request workers, one per open connection (default 64)\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
 }

@@ -45,7 +45,7 @@ Account ReadAccount(const Statement& row) {
 // Connections for readers: made on demand up to a bound, lent out one at a time.
 class ReaderPool {
  public:
-  static constexpr size_t kMaxConnections = 8;
+  static constexpr size_t kMaxConnections = 16;
 
   explicit ReaderPool(std::string path) : path_(std::move(path)) {}
 
@@ -268,19 +268,30 @@ class SqliteStorage : public Storage {
       auto owned = CheckOwner(db, table, rowInDate, ownerInDate);
       if (!owned || *owned != WriteOutcome::Done) return owned;
       BACKEND_TRY(SetColumns(db, rowInDate, Columns{{column, score}}, true));
-      // Only a higher score moves: a lower or equal post keeps the best and the time it was reached.
-      BACKEND_PREPARE(raise, db,
-                      "UPDATE rank_scores SET score = ?, reached_at = ?, "
-                      "reached_order = (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores) "
-                      "WHERE rank_id = ? AND owner_in_date = ? AND score < ?");
-      raise.Bind(1, score).Bind(2, Micros(now)).Bind(3, rankId).Bind(4, ownerInDate).Bind(5, score);
-      BACKEND_TRY(raise.Run());
-      if (db.Changes() > 0) return WriteOutcome::Done;
+      BACKEND_PREPARE(current, db, "SELECT score FROM rank_scores WHERE rank_id = ? AND owner_in_date = ?");
+      current.Bind(1, rankId).Bind(2, ownerInDate);
+      auto ranked = current.Step();
+      if (!ranked) return ranked.error();
+      if (*ranked) {
+        std::int64_t old = current.Int(0);
+        // Only a higher score moves: a lower or equal post keeps the best and the time it was reached.
+        if (old >= score) return WriteOutcome::Done;
+        BACKEND_PREPARE(raise, db,
+                        "UPDATE rank_scores SET score = ?, reached_at = ?, "
+                        "reached_order = (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores) "
+                        "WHERE rank_id = ? AND owner_in_date = ? AND score < ?");
+        BACKEND_TRY(
+            raise.Bind(1, score).Bind(2, Micros(now)).Bind(3, rankId).Bind(4, ownerInDate).Bind(5, score).Run());
+        BACKEND_TRY(CountInBucket(db, rankId, old, -1));
+        BACKEND_TRY(CountInBucket(db, rankId, score, +1));
+        return WriteOutcome::Done;
+      }
       BACKEND_PREPARE(first, db,
-                      "INSERT OR IGNORE INTO rank_scores (rank_id, owner_in_date, score, reached_at, reached_order) "
+                      "INSERT INTO rank_scores (rank_id, owner_in_date, score, reached_at, reached_order) "
                       "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores))");
       BACKEND_TRY(first.Bind(1, rankId).Bind(2, ownerInDate).Bind(3, score).Bind(4, Micros(now)).Run());
-      if (db.Changes() > 0) BACKEND_TRY(CountRanked(db, rankId, 1));
+      BACKEND_TRY(CountRanked(db, rankId, 1));
+      BACKEND_TRY(CountInBucket(db, rankId, score, +1));
       return WriteOutcome::Done;
     });
   }
@@ -344,7 +355,8 @@ class SqliteStorage : public Storage {
 
   // --- bulk ---
 
-  Status SeedAccounts(const std::string& rankId, const std::vector<SeedAccount>& accounts, Time now) override {
+  Status SeedAccounts(const std::string& rankId, size_t count, const std::function<SeedAccount(size_t)>& make,
+                      Time now) override {
     return Write([&](Connection& db) -> Status {
       BACKEND_PREPARE(account, db,
                       "INSERT INTO accounts (in_date, nickname, nickname_folded, created_at) VALUES (?, ?, ?, ?)");
@@ -355,7 +367,8 @@ class SqliteStorage : public Storage {
       BACKEND_PREPARE(rank, db,
                       "INSERT INTO rank_scores (rank_id, owner_in_date, score, reached_at, reached_order) "
                       "VALUES (?, ?, ?, ?, (SELECT COALESCE(MAX(reached_order), 0) + 1 FROM rank_scores))");
-      for (const SeedAccount& seed : accounts) {
+      for (size_t i = 0; i < count; ++i) {
+        const SeedAccount seed = make(i);
         BACKEND_TRY(account.Bind(1, seed.inDate)
                         .Bind(2, seed.nickname)
                         .Bind(3, seed.nicknameFolded)
@@ -371,7 +384,13 @@ class SqliteStorage : public Storage {
         // Each statement is reused at once: clear it for the next account.
         for (Statement* statement : {&account, &row, &column, &rank}) statement->Reset();
       }
-      return CountRanked(db, rankId, static_cast<long long>(accounts.size()));
+      BACKEND_TRY(CountRanked(db, rankId, static_cast<long long>(count)));
+      BACKEND_PREPARE(forget, db, "DELETE FROM rank_buckets WHERE rank_id = ?");
+      BACKEND_TRY(forget.Bind(1, rankId).Run());
+      BACKEND_PREPARE(recount, db,
+                      "INSERT INTO rank_buckets (rank_id, bucket, entries) SELECT rank_id, score >> 10, COUNT(*) "
+                      "FROM rank_scores WHERE rank_id = ? GROUP BY score >> 10");
+      return recount.Bind(1, rankId).Run();
     });
   }
 
@@ -433,8 +452,8 @@ class SqliteStorage : public Storage {
   }
 
   // The account that findSql finds by key, or fresh made by insertSql (in-date, key, time).
-  Result<Account> FindOrCreate(const char* findSql, const char* insertSql, const std::string& key,
-                               const Account& fresh, Time now) {
+  Result<Account> FindOrCreate(const char* findSql, const char* insertSql, const std::string& key, const Account& fresh,
+                               Time now) {
     return Write([&](Connection& db) -> Result<Account> {
       BACKEND_PREPARE(find, db, findSql);
       find.Bind(1, key);
@@ -494,24 +513,42 @@ class SqliteStorage : public Storage {
     return count.Bind(1, rankId).Bind(2, static_cast<std::int64_t>(added)).Run();
   }
 
-  // The row a statement selected (score, reached_order, nickname, owner) with its rank:
-  // one more than the rows above it, counting equal scores reached earlier as above.
+  // Adds entries to the count of the score's bucket (score >> kBucketShift).
+  static Status CountInBucket(Connection& db, const std::string& rankId, std::int64_t score, long long entries) {
+    BACKEND_PREPARE(count, db,
+                    "INSERT INTO rank_buckets (rank_id, bucket, entries) VALUES (?, ?, ?) "
+                    "ON CONFLICT (rank_id, bucket) DO UPDATE SET entries = entries + excluded.entries");
+    return count.Bind(1, rankId).Bind(2, score >> kBucketShift).Bind(3, static_cast<std::int64_t>(entries)).Run();
+  }
+
+  // The row a statement selected (score, reached_order, nickname, owner) with its rank: one
+  // more than the rows above it. Those are the buckets of higher scores, the higher scores of
+  // its own bucket, and the equal scores reached earlier.
   static Result<std::optional<RankRow>> RankedRow(Connection& db, Statement& selected, const std::string& rankId) {
     auto found = selected.Step();
     if (!found) return found.error();
     if (!*found) return std::optional<RankRow>();
     RankRow row{0, selected.Int(0), selected.OptionalText(2), selected.Text(3)};
     std::int64_t order = selected.Int(1);
-    BACKEND_PREPARE(higher, db, "SELECT COUNT(*) FROM rank_scores WHERE rank_id = ? AND score > ?");
-    higher.Bind(1, rankId).Bind(2, row.score);
-    BACKEND_TRY(higher.Step());
+    std::int64_t bucket = row.score >> kBucketShift;
+    BACKEND_PREPARE(higherBuckets, db,
+                    "SELECT COALESCE(SUM(entries), 0) FROM rank_buckets WHERE rank_id = ? AND bucket > ?");
+    higherBuckets.Bind(1, rankId).Bind(2, bucket);
+    BACKEND_TRY(higherBuckets.Step());
+    BACKEND_PREPARE(higherInBucket, db,
+                    "SELECT COUNT(*) FROM rank_scores WHERE rank_id = ? AND score > ? AND score < ?");
+    higherInBucket.Bind(1, rankId).Bind(2, row.score).Bind(3, (bucket + 1) << kBucketShift);
+    BACKEND_TRY(higherInBucket.Step());
     BACKEND_PREPARE(earlier, db,
                     "SELECT COUNT(*) FROM rank_scores WHERE rank_id = ? AND score = ? AND reached_order < ?");
     earlier.Bind(1, rankId).Bind(2, row.score).Bind(3, order);
     BACKEND_TRY(earlier.Step());
-    row.rank = 1 + higher.Int(0) + earlier.Int(0);
+    row.rank = 1 + higherBuckets.Int(0) + higherInBucket.Int(0) + earlier.Int(0);
     return std::optional<RankRow>(row);
   }
+
+  // Scores are counted in buckets of 1024 (002_rank_buckets.sql uses the same shift).
+  static constexpr int kBucketShift = 10;
 
   std::string path_;
   std::mutex writeMutex_;

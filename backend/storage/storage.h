@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -128,8 +129,10 @@ class Storage {
                                                   const std::string& productId, Time now) = 0;
 
   // --- bulk ---
-  // Accounts with a nickname, a Leaderboard row and a rank score each, in one transaction.
-  virtual Status SeedAccounts(const std::string& rankId, const std::vector<SeedAccount>& accounts, Time now) = 0;
+  // count accounts, each with a nickname, a Leaderboard row and a rank score, made by
+  // account(0..count-1), in one transaction.
+  virtual Status SeedAccounts(const std::string& rankId, size_t count,
+                              const std::function<SeedAccount(size_t)>& account, Time now) = 0;
 };
 
 }  // namespace backend::storage

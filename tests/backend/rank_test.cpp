@@ -110,6 +110,30 @@ TEST_F(Ranks, PagesByLimitAndOffsetWithRanksWithoutGaps) {
   EXPECT_EQ(List(players[0], {{"limit", "100"}}).body["rows"].size(), 45u);
 }
 
+TEST_F(Ranks, OwnRankAgreesWithTheListAcrossScoreBands) {
+  // Scores on both sides of the 1024-wide bands the own rank adds up, negative ones included.
+  const int scores[] = {-1025, -1024, -1, 0, 1, 1023, 1024, 1025, 2047, 2048, 5000, 1024, 1023, -1, 900000, 2147483647};
+  std::vector<Player> players;
+  for (size_t i = 0; i < std::size(scores); ++i) {
+    players.push_back(RankedPlayer("band" + std::to_string(i), scores[i]));
+    clock_->Advance(1ms);
+  }
+  // Raises that move players into other bands.
+  EXPECT_EQ(Post(players[0], 3000).status, 200);
+  EXPECT_EQ(Post(players[5], 1024).status, 200);
+  auto check = [&] {
+    Answer list = List(players[0], {{"limit", "100"}});
+    ASSERT_EQ(list.body["rows"].size(), players.size());
+    std::map<std::string, std::string> listed;  // in-date -> rank
+    for (const auto& row : list.body["rows"]) listed[row["inDate"]["S"]] = row["rank"]["N"];
+    for (const Player& player : players) {
+      SCOPED_TRACE(player.inDate);
+      EXPECT_EQ(Own(player).body["rows"][0]["rank"]["N"], listed[player.inDate]);
+    }
+  };
+  check();
+}
+
 TEST_F(Ranks, ListQueryIsChecked) {
   Player ann = RankedPlayer("ann", 1);
   for (const auto& query : std::vector<std::map<std::string, std::string>>{

@@ -72,9 +72,9 @@ TEST(Server, ServesTheServiceOverHttpAndLogsOneLinePerRequestWithoutTokens) {
 }
 
 TEST(Server, SigtermFinishesTheRequestsInFlight) {
-  // Every answer takes 300 ms, so requests are surely in flight when SIGTERM arrives.
+  // Every answer takes 1.5 s, so the requests are surely in flight when SIGTERM arrives 0.5 s in.
   ServerProcess::Options slow;
-  slow.configPatch = {{"faults", {{"latencyMilliseconds", 300}}}};
+  slow.configPatch = {{"faults", {{"latencyMilliseconds", 1500}}}};
   ServerProcess server(slow);
   ASSERT_TRUE(server.Running()) << server.Output();
   std::atomic<int> answered{0};
@@ -85,7 +85,7 @@ TEST(Server, SigtermFinishesTheRequestsInFlight) {
       if (Call(client, "GET", "/v1/time").status == 200) ++answered;
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(server.Terminate(), 0);
   for (auto& caller : callers) caller.join();
   EXPECT_EQ(answered.load(), 4) << server.Output();

@@ -52,6 +52,30 @@ TEST(SqliteStorage, RefusesADatabaseOfANewerSchema) {
   EXPECT_EQ(reopened.error().status, 500);
 }
 
+TEST(SqliteStorage, LaterMigrationsRunOverExistingData) {
+  TempDirectory directory;
+  std::string path = (directory.Path() / "store.db").string();
+  // A database left by a program that knew only the first migration, with two ranked accounts.
+  const auto& first = backend::storage::SqliteMigrations().front();
+  Query(path,
+        "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, applied_at INTEGER "
+        "NOT NULL)");
+  Query(path, first.sql);
+  Query(path, "INSERT INTO schema_migrations VALUES (1, '" + first.name + "', 0)");
+  Query(path, "INSERT INTO accounts (in_date, nickname, created_at) VALUES ('a', 'ann', 0), ('b', 'bob', 0)");
+  Query(path, "INSERT INTO rank_scores VALUES ('r', 'a', 5000, 0, 1), ('r', 'b', 90000, 0, 2)");
+  Query(path, "INSERT INTO rank_counts VALUES ('r', 2)");
+
+  auto storage = backend::storage::OpenSqliteStorage(path);
+  ASSERT_TRUE(storage.ok()) << storage.error().message;
+  auto ann = (*storage)->OwnRank("r", "a");
+  ASSERT_TRUE(ann.ok());
+  ASSERT_TRUE(ann->has_value());
+  EXPECT_EQ((*ann)->rank, 2);
+  EXPECT_EQ(Query(path, "SELECT COUNT(*) FROM schema_migrations"),
+            std::vector<std::string>{std::to_string(backend::storage::SqliteMigrations().size())});
+}
+
 class Reopen : public BackendTest {};
 
 TEST_F(Reopen, AccountsRowsAndRanksSurviveAReopen) {
