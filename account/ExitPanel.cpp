@@ -45,15 +45,17 @@ void Toast(const std::string& text) {
 void ExitPanel::OnEnable() {
   BackButtonSupportBehaviour::OnEnable();
   ShowAccount();
-  subscription_ = AccountServices::GoogleSignIn()->Subscribe(
-      [this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
-        DidGoogleLogin(isSuccess, errorMessage, token);
-      });
+  const auto signIn = AccountServices::GoogleSignIn();
+  signInService_ = signIn;
+  subscription_ = signIn->Subscribe([this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
+    DidGoogleLogin(isSuccess, errorMessage, token);
+  });
 }
 
 void ExitPanel::OnDisable() {
   BackButtonSupportBehaviour::OnDisable();
-  AccountServices::GoogleSignIn()->Unsubscribe(subscription_);  // waits for a delivery under way
+  // Waits for a login event being handled on the sign-in's thread.
+  if (const auto signIn = signInService_.lock()) signIn->Unsubscribe(subscription_);
   subscription_ = 0;
 }
 
@@ -66,7 +68,8 @@ void ExitPanel::ShowAccount() {
 void ExitPanel::ShareButtonAction() {
   if (UIController* hub = UIController::Instance(); hub && hub->informPanel)
     hub->informPanel->Show(kPreparingText, kPreparingSeconds);
-  AccountServices::ShareSheet()->ShareText(std::string(kShareText) + "\n" + Setting(kInstallLinkKey, kInstallLinkDefault));
+  AccountServices::ShareSheet()->ShareText(std::string(kShareText) + "\n" +
+                                           Setting(kInstallLinkKey, kInstallLinkDefault));
   GACenter::Instance()->LogEvent(GACenter::CATEGORY::UI, "share_in_setting");
 }
 
@@ -102,8 +105,8 @@ void ExitPanel::DidGoogleLogin(bool isSuccess, const std::string& errorMessage, 
     return;
   }
   const auto client = VantrelBackEnd::GetClient();
-  const Answer answer = client ? client->LinkFederation(token, platform::backend::FederationType::Google)
-                               : Answer::ClientRequestFailed();
+  const Answer answer =
+      client ? client->LinkFederation(token, platform::backend::FederationType::Google) : Answer::ClientRequestFailed();
   engine::Weak<ExitPanel> self(this);
   engine.dispatcher().Post([self, message = answer.Message(), linked = answer.IsSuccess()] {
     if (ExitPanel* panel = self.get()) panel->OnLinked(message, linked);

@@ -7,6 +7,7 @@
 // changes on screen is handed to the main thread. The panel acts only on a sign-in it
 // started itself (the login panel listens to the same event).
 
+#include <memory>
 #include <string>
 
 #include "account/SignInRequestFlag.h"
@@ -60,5 +61,6 @@ class ExitPanel : public BackButtonSupportBehaviour {
   void OnLinked(const std::string& message, bool linked);
 
   platform::signin::GoogleSignIn::SubscriptionId subscription_ = 0;
+  std::weak_ptr<platform::signin::GoogleSignIn> signInService_;  // the one subscribed to
   SignInRequestFlag signInAsked_;
 };

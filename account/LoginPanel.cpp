@@ -110,15 +110,16 @@ void LoginPanel::OnEnable() {
   // player gets the login buttons to sign in again.
   if (bStarted_ && loginButtonsRoot && nickNameRoot && !loginButtonsRoot->activeSelf() && !nickNameRoot->activeSelf())
     loginButtonsRoot->SetActive(true);
-  subscription_ = AccountServices::GoogleSignIn()->Subscribe(
-      [this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
-        DidGoogleLogin(isSuccess, errorMessage, token);
-      });
+  const auto signIn = AccountServices::GoogleSignIn();
+  signInService_ = signIn;
+  subscription_ = signIn->Subscribe([this](bool isSuccess, const std::string& errorMessage, const std::string& token) {
+    DidGoogleLogin(isSuccess, errorMessage, token);
+  });
 }
 
 void LoginPanel::OnDisable() {
   // Waits for a login event being handled on the sign-in's thread.
-  AccountServices::GoogleSignIn()->Unsubscribe(subscription_);
+  if (const auto signIn = signInService_.lock()) signIn->Unsubscribe(subscription_);
   subscription_ = 0;
 }
 
@@ -156,7 +157,9 @@ void LoginPanel::OnClientInitialized(bool loggedIn) {
 }
 
 void LoginPanel::Update() {
-  if (engine::Current().input().GetKeyDown(engine::Key::Return)) CreateNickName();
+  // Return on the focused field has submitted it already: that press is not run twice.
+  if (engine::Current().input().GetKeyDown(engine::Key::Return) && !bFieldSubmitted_) CreateNickName();
+  bFieldSubmitted_ = false;
   // The desktop has no on-screen keyboard to cover the button.
   if (createNickButton) createNickButton->interactable = true;
 }
@@ -227,9 +230,9 @@ void LoginPanel::DidGoogleLogin(bool isSuccess, const std::string& errorMessage,
     return;
   }
   const auto client = VantrelBackEnd::GetClient();
-  const Answer answer = client ? client->FederationLogin(token, platform::backend::FederationType::Google,
-                                                         version + kGoogleNoteSuffix)
-                               : Answer::ClientRequestFailed();
+  const Answer answer =
+      client ? client->FederationLogin(token, platform::backend::FederationType::Google, version + kGoogleNoteSuffix)
+             : Answer::ClientRequestFailed();
   if (!answer.IsSuccess()) {
     onMain([message = answer.Message()](LoginPanel& panel) {
       panel.Toast(message);
@@ -292,11 +295,12 @@ void LoginPanel::PostLoginSuccess() {
 
 void LoginPanel::CreateNickName() { CreateNickNameThen(nullptr); }
 
+void LoginPanel::SubmitFromField() {
+  bFieldSubmitted_ = true;
+  CreateNickName();
+}
+
 void LoginPanel::CreateNickNameThen(std::function<void()> afterAttempt) {
-  // Return on the focused field submits it and is also this frame's Return key: once a frame.
-  const std::int64_t frame = engine::Current().clock().frameCount();
-  if (frame == nicknameFrame_ && !afterAttempt) return;
-  nicknameFrame_ = frame;
   const std::string typed = inputField ? inputField->text() : "";
   const std::string nickname = Trim(typed);
   if (CharacterCount(nickname) < kMinNicknameLength) {

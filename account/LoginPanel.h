@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,7 @@ class LoginPanel : public engine::Component {
   void DidGoogleLogin(bool isSuccess, const std::string& errorMessage, const std::string& token);
   void PostLoginSuccess();
   void CreateNickName();
+  void SubmitFromField();  // the nickname field's submit (Return while it has the focus)
   void MakeRandomName();
   void PrintGoogleHashKey();
 
@@ -87,8 +89,9 @@ class LoginPanel : public engine::Component {
   void Toast(const std::string& text);
 
   platform::signin::GoogleSignIn::SubscriptionId subscription_ = 0;
-  SignInRequestFlag signInAsked_;  // this panel started the Google sign-in
-  bool bConnecting_ = false;                  // a blocking call is about to run
+  std::weak_ptr<platform::signin::GoogleSignIn> signInService_;  // the one subscribed to
+  SignInRequestFlag signInAsked_;                                // this panel started the Google sign-in
+  bool bConnecting_ = false;                                     // a blocking call is about to run
   bool bStarted_ = false;
-  std::int64_t nicknameFrame_ = -1;  // the frame CreateNickName last ran in
+  bool bFieldSubmitted_ = false;  // the field was submitted since the last frame's key check
 };

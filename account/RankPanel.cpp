@@ -49,7 +49,6 @@ InformPanel* Notice() {
   return hub ? hub->informPanel : nullptr;
 }
 
-
 }  // namespace
 
 void RankPanel::OnEnable() {

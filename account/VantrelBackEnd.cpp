@@ -157,9 +157,8 @@ std::shared_ptr<Client> VantrelBackEnd::GetClient() {
   std::lock_guard lock(stateMutex);
   if (!client) {
     engine::Engine& engine = engine::Current();
-    client = platform::backend::MakeClient(
-        platform::backend::ReadClientSettings(engine, engine.resources().textFolder), &engine.dispatcher(),
-        &engine.log());
+    client = platform::backend::MakeClient(platform::backend::ReadClientSettings(engine, engine.resources().textFolder),
+                                           &engine.dispatcher(), &engine.log());
   }
   return client;
 }

@@ -17,7 +17,7 @@ void VantrelInputField::OnSubmit() {
   engine::Current().log().Info("On Submit!!");
   for (engine::GameObject* object = gameObject().parent(); object; object = object->parent())
     if (auto* panel = object->GetComponent<LoginPanel>()) {
-      panel->CreateNickName();
+      panel->SubmitFromField();
       return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The nickname field of the login panel. Submitting it (Return while it has the focus) logs
-// "On Submit!!" and runs CreateNickName on the nearest LoginPanel among its parents; the
+// "On Submit!!" and runs CreateNickName (through SubmitFromField, so the same Return is not
+// run twice) on the nearest LoginPanel among its parents; the
 // `loginPanel` field is kept for the scene but not used for that.
 
 #include "engine/ui/input_field.h"

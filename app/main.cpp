@@ -12,6 +12,7 @@
 #include "app/game_setup.h"
 #include "app/headless_run.h"
 #include "app/scene_registry.h"
+#include "app/user_paths.h"
 #include "engine/engine.h"
 #if BERRIMAX_HAS_SDL
 #include "frontend/sdl/window.h"
@@ -42,7 +43,8 @@ int Play(engine::Engine& engine, const app::CommandLine& options, app::SceneBuil
   frontend::WindowOptions window;
   if (options.size) window.width = options.size->width, window.height = options.size->height;
   window.artDir = artDir;
-  build(engine);
+  window.rasterCacheDir = app::CacheDir(app::ProcessEnvironment()).value_or(std::filesystem::path());
+  window.prepare = [&] { build(engine); };
   if (!frontend::RunWindow(engine, window, &why))
     return Fail(why + "; use --headless to run without a window", kNoWindow);
   return 0;

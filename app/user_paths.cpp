@@ -30,4 +30,10 @@ std::optional<std::filesystem::path> UserSettingsFile(const EnvLookup& env) {
   return *base / "berrimax" / "settings.json";
 }
 
+std::optional<std::filesystem::path> CacheDir(const EnvLookup& env) {
+  auto base = BaseDir(env, "XDG_CACHE_HOME", ".cache");
+  if (!base) return std::nullopt;
+  return *base / "berrimax";
+}
+
 }  // namespace app

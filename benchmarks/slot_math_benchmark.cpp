@@ -1,9 +1,11 @@
 // Speed of the slot mathematics, each goal a ratio of two benchmarks of this same run:
 //  - exact counting against visiting all n^9 boards, n = 5 to 8: at least 1000 times faster at 8;
-//  - a simulated spin against a bare loop of the same engine and a minimal evaluator: at most
-//    2 times slower on one core;
-//  - the simulation on every core against one core: at least 0.9 times the number of cores.
-// Run on an otherwise idle machine: build/benchmarks/slot_math_benchmark [--benchmark_repetitions=5]
+//  - a simulated spin against a bare loop of the same engine, board draw and evaluation: at most
+//    1.1 times on one core;
+//  - the simulation's speed-up on every core, against a control of the bare loop on every core
+//    (threads that share nothing) in the same run: at least 0.9 of the control's.
+// The ns per spin is printed beside them.
+//   build/benchmarks/slot_math_benchmark [--benchmark_repetitions=3]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +14,10 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "slot/BoardDraw.h"
 #include "slot/SlotMathematics.h"
 #include "slot/SpinEnumeration.h"
 #include "slot/SpinSimulator.h"
@@ -37,33 +42,58 @@ void BM_EveryBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryBoard)->DenseRange(5, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The least a simulated spin can cost: the same engine and bounded draw, then the eight lines
-// checked and paid with nothing recorded but the total.
-int MinimalWin(const std::array<int, LineEvaluation::kCellCount>& board) {
-  static constexpr int kPay[kSimulatedSymbols] = {2, 1, 1, 1, 1};
-  int win = 0;
-  for (const auto& line : LineEvaluation::kLineCells) {
-    const int first = board[static_cast<std::size_t>(line[0])];
-    if (first == board[static_cast<std::size_t>(line[1])] && first == board[static_cast<std::size_t>(line[2])])
-      win += kPay[first];
-  }
-  return win;
-}
-
-void BM_BareSpinLoop(benchmark::State& state) {
-  std::mt19937_64 engine(1);
+// The least a simulated spin can cost: the same engine, the same one draw per board and the
+// game's own evaluation, with nothing recorded but the total win.
+std::uint64_t BareSpins(std::uint64_t seed, std::uint64_t spins) {
+  std::mt19937_64 engine(seed);
+  const SlotMathematics::BoardDraw draw(kSimulatedSymbols);
   std::array<int, LineEvaluation::kCellCount> board{};
   std::uint64_t total = 0;
+  for (std::uint64_t spin = 0; spin < spins; ++spin) {
+    draw.Draw(engine, board);
+    total += static_cast<std::uint64_t>(LineEvaluation::Evaluate(board, SlotGameType::NORMAL, 1).winInBets);
+  }
+  return total;
+}
+
+// A simulated spin as it was drawn before: nine draws a board, one per cell, tallied alike.
+void BM_NineDrawSpins(benchmark::State& state) {
+  std::mt19937_64 engine(1);
+  std::array<int, LineEvaluation::kCellCount> board{};
   for (auto _ : state) {
+    SlotMathematics::SpinTally tally;
     for (std::uint64_t spin = 0; spin < kSpinsPerCore; ++spin) {
       for (int& cell : board) cell = static_cast<int>(SlotMathematics::UniformBelow(engine, kSimulatedSymbols));
-      total += static_cast<std::uint64_t>(MinimalWin(board));
+      tally.Add(LineEvaluation::Evaluate(board, SlotGameType::NORMAL, 1));
     }
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(tally.spins);
   }
+}
+BENCHMARK(BM_NineDrawSpins)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareSpinLoop(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(BareSpins(1, kSpinsPerCore));
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSpinsPerCore));
 }
 BENCHMARK(BM_BareSpinLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The control for the simulator's scaling: the bare loop on every core at once, each thread
+// with its own engine and total, sharing nothing at all, not even a chunk counter. What the
+// machine's other work takes from these threads it takes from the simulator's too.
+void BM_BareSpinLoopAllCores(benchmark::State& state) {
+  const int cores = SlotMathematics::AvailableCores();
+  std::vector<std::uint64_t> totals(static_cast<std::size_t>(cores) * 8);  // a cache line each
+  for (auto _ : state) {
+    std::vector<std::jthread> pool;
+    for (int t = 0; t < cores; ++t)
+      pool.emplace_back([&totals, t] {
+        totals[static_cast<std::size_t>(t) * 8] = BareSpins(static_cast<std::uint64_t>(t) + 1, kSpinsPerCore);
+      });
+  }
+  benchmark::DoNotOptimize(totals.data());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSpinsPerCore) * cores);
+}
+BENCHMARK(BM_BareSpinLoopAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Simulate(benchmark::State& state, int threads) {
   const SlotMathematics::SimulationOptions options{kSpinsPerCore * static_cast<std::uint64_t>(threads), 1, threads};
@@ -131,18 +161,24 @@ bool PrintGoals(const RecordingReporter& r) {
   const double perSpin = r.Seconds("BM_SimulatedSpinsOneCore/real_time") / static_cast<double>(kSpinsPerCore);
   const double barePerSpin = r.Seconds("BM_BareSpinLoop/real_time") / static_cast<double>(kSpinsPerCore);
   const int cores = SlotMathematics::AvailableCores();
-  const double allPerSpin = r.Seconds("BM_SimulatedSpinsAllCores/real_time") /
-                            static_cast<double>(kSpinsPerCore * static_cast<std::uint64_t>(cores));
+  const double perCore = static_cast<double>(kSpinsPerCore * static_cast<std::uint64_t>(cores));
+  const double allPerSpin = r.Seconds("BM_SimulatedSpinsAllCores/real_time") / perCore;
+  const double bareAllPerSpin = r.Seconds("BM_BareSpinLoopAllCores/real_time") / perCore;
   if (perSpin > 0) std::printf("%-58s %10.2f\n", "simulated spin, ns on one core", perSpin * 1e9);
   if (barePerSpin > 0) std::printf("%-58s %10.2f\n", "bare loop spin, ns on one core", barePerSpin * 1e9);
-  if (allPerSpin > 0)
-    std::printf("%-58s %10.2f\n", ("simulated spin, ns per core on all " + std::to_string(cores) + " cores").c_str(),
-                allPerSpin * cores * 1e9);
+  const double ninePerSpin = r.Seconds("BM_NineDrawSpins/real_time") / static_cast<double>(kSpinsPerCore);
+  const std::string all = " on all " + std::to_string(cores) + " cores";
+  if (allPerSpin > 0 && perSpin > 0)
+    std::printf("%-58s %10.2f\n", ("simulation speed-up" + all).c_str(), perSpin / allPerSpin);
+  if (bareAllPerSpin > 0 && barePerSpin > 0)
+    std::printf("%-58s %10.2f\n", ("control (bare loops sharing nothing) speed-up" + all).c_str(),
+                barePerSpin / bareAllPerSpin);
   if (perSpin > 0 && barePerSpin > 0)
-    goal("simulated spin / bare loop spin, one core", perSpin / barePerSpin, 2, false);
-  if (perSpin > 0 && allPerSpin > 0)
-    goal(("speed-up on all cores / cores (" + std::to_string(cores) + ")").c_str(), perSpin / allPerSpin / cores, 0.9,
-         true);
+    goal("simulated spin / bare loop spin, one core", perSpin / barePerSpin, 1.1, false);
+  if (perSpin > 0 && ninePerSpin > 0)
+    goal("simulated spin / the nine-draw spin it replaced, one core", perSpin / ninePerSpin, 0.5, false);
+  if (perSpin > 0 && allPerSpin > 0 && barePerSpin > 0 && bareAllPerSpin > 0)
+    goal("simulation speed-up / the control's", (perSpin / allPerSpin) / (barePerSpin / bareAllPerSpin), 0.9, true);
   return bMet;
 }
 

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <locale>
+#include <stdexcept>
 
 #include "engine/engine.h"
 #include "engine/ui/image.h"
@@ -93,23 +95,64 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   });
 }
 
-std::string ToFormattedThousands(int val) {
-  const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
-  const bool grouped = !punct.grouping().empty();
+namespace {
+
+// The player's locale as the environment names it (LC_ALL, then LC_NUMERIC, then LANG), made
+// for this call only: the program's global locale stays as it is. A name the system does not
+// know gives the plain "C" locale.
+std::locale PlayerLocale() {
+  try {
+    return std::locale("");
+  } catch (const std::runtime_error&) {
+    return std::locale::classic();
+  }
+}
+
+// One wide character as UTF-8 (the separators of some locales, U+202F, are not one byte).
+std::string Utf8(wchar_t wide) {
+  const auto c = static_cast<std::uint32_t>(wide);
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ToFormattedThousands(int val) { return ToFormattedThousands(val, PlayerLocale()); }
+
+std::string ToFormattedThousands(int val, const std::locale& locale) {
+  const auto& punct = std::use_facet<std::numpunct<wchar_t>>(locale);
+  const bool grouped = !punct.grouping().empty() && punct.thousands_sep() != L'\0';
   const std::string grouping = grouped ? punct.grouping() : std::string(1, '\3');
-  const char separator = grouped ? punct.thousands_sep() : ',';
+  const std::string separator = grouped ? Utf8(punct.thousands_sep()) : ",";
   const long long magnitude = std::llabs(static_cast<long long>(val));  // INT_MIN too
   const std::string digits = std::to_string(magnitude);
 
   // Walk from the last digit; each grouping entry is the size of the next group to the left,
-  // the last one repeats, and CHAR_MAX or a size <= 0 ends the grouping.
+  // the last one repeats, and CHAR_MAX or a size <= 0 ends the grouping. Built reversed, so
+  // the separator goes in reversed too.
+  const std::string reversedSeparator(separator.rbegin(), separator.rend());
   std::string out;
   std::size_t groupIndex = 0;
   int inGroup = 0;
   for (std::size_t i = digits.size(); i-- > 0;) {
     const int size = static_cast<unsigned char>(grouping[groupIndex]);
     if (size > 0 && size != CHAR_MAX && inGroup == size) {
-      out += separator;
+      out += reversedSeparator;
       inGroup = 0;
       if (groupIndex + 1 < grouping.size()) ++groupIndex;
     }

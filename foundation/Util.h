@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <locale>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,10 +75,14 @@ T GetEnumType(std::string_view str) {
 }
 
 // --- text ---
-// Digits grouped by the global C++ locale's numpunct, no decimals; "," every three digits
-// when the locale has no grouping (the plain "C" locale): 1234567 gives "1,234,567".
-// A separator is one byte (the locale's narrow thousands_sep).
+// Digits grouped as the player's locale groups them, no decimals: the locale the environment
+// names (LC_ALL, LC_NUMERIC, LANG), read afresh each call without touching the program's
+// global locale. "," every three digits when that locale has no grouping (the plain "C"
+// locale) or is unknown: 1234567 gives "1,234,567"; in German "1.234.567". A separator
+// that is not ASCII (U+202F in French) is written as UTF-8.
 std::string ToFormattedThousands(int val);
+// The same by the grouping of `locale` (its wide numpunct).
+std::string ToFormattedThousands(int val, const std::locale& locale);
 // Writes `text` to the engine log in development builds only: built without NDEBUG, or with
 // the setting "debug" true.
 void DebugLog(std::string_view text);

@@ -7,8 +7,8 @@
 #include <random>
 #include <thread>
 
+#include "slot/BoardDraw.h"
 #include "slot/SpinCounts.h"
-#include "slot/UniformBelow.h"
 
 namespace SlotMathematics {
 
@@ -79,9 +79,9 @@ void SimulateChunk(SlotGameType mode, int symbols, std::uint64_t seed, std::uint
   // The standard fixes mt19937_64's output, so a seed replays the same spins everywhere.
   std::mt19937_64 engine(seed);
   std::array<int, LineEvaluation::kCellCount> board{};
-  const auto bound = static_cast<std::uint64_t>(symbols);
+  const BoardDraw draw(symbols);
   for (std::uint64_t spin = 0; spin < spins; ++spin) {
-    for (int& cell : board) cell = static_cast<int>(UniformBelow(engine, bound));
+    draw.Draw(engine, board);
     tally.Add(LineEvaluation::Evaluate(board, mode, 1));
   }
 }

@@ -73,12 +73,14 @@ void BuildLoginTitle(engine::GameObject* root) {
 
 engine::GameObject* BuildLoginButtons(LoginPanel& panel, engine::GameObject* root) {
   engine::GameObject* buttons = Place("LoginButtonsRoot", root, {0, -300, 0}, {900, 600});
-  AddLabel("SignInHint", buttons, {0, 200, 0}, {900, 70}, 40, "Sign in to keep your coins on every device")->color = kSoft;
+  AddLabel("SignInHint", buttons, {0, 200, 0}, {900, 70}, 40, "Sign in to keep your coins on every device")->color =
+      kSoft;
   OnClick(AddMarkedButton("GoogleLoginButton", buttons, {0, 60, 0}, "buttons/google", "Sign in with Google", kDark),
           &panel, &LoginPanel::GoogleLogin);
   OnClick(AddMarkedButton("GuestLoginButton", buttons, {0, -140, 0}, "buttons/guest", "Play as Guest", kDark), &panel,
           &LoginPanel::GuestLoginAction);
-  panel.appleSignButton = AddButton("AppleSignButton", buttons, {0, -340, 0}, {760, 160}, "buttons/wide", "Sign in with Apple", 54);
+  panel.appleSignButton =
+      AddButton("AppleSignButton", buttons, {0, -340, 0}, {760, 160}, "buttons/wide", "Sign in with Apple", 54);
   OnClick(panel.appleSignButton, &panel, &LoginPanel::AppleLogin);
   return buttons;
 }
@@ -91,8 +93,10 @@ engine::GameObject* BuildNicknameEntry(LoginPanel& panel, engine::GameObject* ro
   AddLabel("NicknameHint", entry, {0, 170, 0}, {820, 110}, 40,
            "Other players see it in the ranking.\nAt least 3 characters.")
       ->color = kSoft;
-  engine::Image* fieldArt = AddImage("NicknameField", entry, {0, 20, 0}, {780, 130}, "backgrounds/field");
-  auto* field = fieldArt->gameObject().AddComponent<VantrelInputField>();
+  // The art lies behind the field, whose own picture is clear: its text is drawn light.
+  AddDecoration("NicknameFieldArt", entry, {0, 20, 0}, {780, 130}, "backgrounds/field");
+  engine::Image* fieldBack = AddImage("NicknameField", entry, {0, 20, 0}, {780, 130}, "", engine::Color::Clear());
+  auto* field = fieldBack->gameObject().AddComponent<VantrelInputField>();
   field->placeholder = "Nickname";
   field->characterLimit = 20;
   field->loginPanel = &panel;
@@ -104,7 +108,7 @@ engine::GameObject* BuildNicknameEntry(LoginPanel& panel, engine::GameObject* ro
 
 LoginPanel* BuildLoginPanel(GameScene& scene) {
   engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", kLoginColor);
-  engine::GameObject* root = &cover->gameObject();
+  engine::GameObject* root = panels::Stretch(&cover->gameObject());
   auto* panel = root->AddComponent<LoginPanel>();
   BuildLoginTitle(root);
   panel->loginButtonsRoot = BuildLoginButtons(*panel, root);
@@ -226,6 +230,7 @@ void LinkAccountScreens(GameScene& scene) {
   if (!scene.mainPanel) return;
   // Right of the coupon mode's name, the shop button's twin; drawn just above the main panel.
   engine::Button* rank = AddButton("RankButton", scene.canvas, {394, 720, 0}, {220, 100}, "buttons/rank", "RANK", 44);
+  panels::PinTop(&rank->gameObject());
   rank->gameObject().SetSiblingIndex(scene.mainPanel->gameObject().siblingIndex() + 1);
   engine::Weak<UIController> hub(scene.uiController);
   engine::Weak<RankPanel> panel(scene.rankPanel);

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 
+class BigWinBanner;
 class ExitPanel;
 class LoginPanel;
 class RankPanel;
@@ -43,6 +44,7 @@ struct GameScene {
   LoginPanel* loginPanel = nullptr;
   RankPanel* rankPanel = nullptr;
   ExitPanel* exitPanel = nullptr;
+  BigWinBanner* bigWinBanner = nullptr;
 
   // Objects that one part creates and another part's component refers to.
   engine::GameObject* spinPanel = nullptr;     // normal-mode spin controls (main panel)

@@ -1,5 +1,6 @@
 // The hub and what it opens, over everything else on the canvas:
-//   - the hub "UIController", a root object of its own;
+//   - the hub "UIController" and the review component "InappReviewManager", root objects of
+//     their own;
 //   - the account screens (account part): the login, ranking and settings panels;
 //   - the shop (shop_part.cpp);
 //   - the promotion panel with the maker's two other games;
@@ -11,11 +12,13 @@
 #include <string>
 
 #include "account/ExitPanel.h"
+#include "analytics/InappReviewManager.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "slot/BigWinBanner.h"
 #include "store/IapPanel.h"
 #include "ui/AlertView.h"
 #include "ui/InformPanel.h"
@@ -31,7 +34,6 @@ using panels::AddButton;
 using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
-
 
 // Store pages of the maker's other games: settings, with the games' own listings as defaults.
 constexpr const char* kCorvaneKey = "links.corvane";
@@ -123,6 +125,22 @@ AlertView* BuildAlertView(GameScene& scene) {
   return alert;
 }
 
+// Over the machine, above the race; presses go through it to HOLD and RACE.
+BigWinBanner* BuildBigWinBanner(GameScene& scene) {
+  engine::GameObject* root = Place("BigWin", scene.canvas, {0, 0, 0}, {0, 0});
+  auto* moment = root->AddComponent<BigWinBanner>();
+  engine::Image* banner = panels::AddDecoration("Banner", root, {0, 150, 0}, {940, 340}, "showcase/big_win");
+  moment->banner = &banner->gameObject();
+  moment->titleLabel = AddLabel("Title", moment->banner, {0, 50, 0}, {700, 110}, 84, "BIG WIN");
+  moment->titleLabel->bold = true;
+  moment->amountLabel = AddLabel("Amount", moment->banner, {0, -55, 0}, {700, 110}, 90);
+  moment->amountLabel->bold = true;
+  moment->amountLabel->color = panels::kGold;
+  moment->amountLabel->wrap = false;
+  moment->banner->SetActive(false);
+  return moment;
+}
+
 }  // namespace
 
 void BuildScreens(GameScene& scene) {
@@ -130,12 +148,15 @@ void BuildScreens(GameScene& scene) {
 
   UIController* hub = engine::GameObject::Create("UIController")->AddComponent<UIController>();
   scene.uiController = hub;
+  // The review component publishes itself for the scene; a button may ask it for the dialog.
+  engine::GameObject::Create("InappReviewManager")->AddComponent<InappReviewManager>();
 
   BuildAccountScreens(scene);  // the login, ranking and settings panels
   hub->loginPanel = scene.loginPanel;
   hub->exitPanel = scene.exitPanel;
   hub->iapPanel = BuildShopPanel(scene);  // shop_part.cpp
   BuildPromotionPanel(scene);
+  scene.bigWinBanner = BuildBigWinBanner(scene);
   hub->informPanel = BuildInformPanel(scene);
   hub->informText = BuildInformText(scene);
   // Hidden, the dialog is not found by the scene search: the scene hands it over.

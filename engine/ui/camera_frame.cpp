@@ -17,6 +17,15 @@ GameObject* RootOf(GameObject* object) {
   return object;
 }
 
+// From the object's units to its root's, through the local placements in between only: the
+// root's own placement in the world (which follows the camera this fit moves) never enters,
+// so the fit gives the same camera every frame instead of wandering in the last bits.
+Mat4 ToRoot(const GameObject& object) {
+  Mat4 m = object.transform().LocalMatrix();
+  for (const GameObject* o = object.parent(); o && o->parent(); o = o->parent()) m = o->transform().LocalMatrix() * m;
+  return m;
+}
+
 }  // namespace
 
 void CameraFrame::Fit() {
@@ -31,7 +40,7 @@ void CameraFrame::Fit() {
   // The area in design pixels from the screen's centre: its place under the canvas root,
   // whatever the root's own placement in the world.
   const Transform& t = target->transform();
-  const Mat4 toRoot = root->transform().WorldToLocal() * t.LocalToWorld();
+  const Mat4 toRoot = ToRoot(*target);
   const Vec3 a = toRoot.TransformPoint({-t.pivot.x * t.size.x, -t.pivot.y * t.size.y, 0});
   const Vec3 b = toRoot.TransformPoint({(1 - t.pivot.x) * t.size.x, (1 - t.pivot.y) * t.size.y, 0});
   const auto width = static_cast<float>(screen.width);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "frontend/sdl/shared_library.h"
+
 namespace frontend {
 
 bool WritePng(SDL_Surface* surface, const std::filesystem::path& file, std::string* error) {
@@ -11,10 +13,25 @@ bool WritePng(SDL_Surface* surface, const std::filesystem::path& file, std::stri
     *error = "screenshot surface has an unexpected pixel format";
     return false;
   }
+  // Cairo writes the file; it is loaded when the first screenshot is taken, not when the game
+  // starts (the headers give the types).
+  SharedLibrary cairo{"libcairo.so.2"};
+  decltype(cairo_format_stride_for_width)* strideFor = nullptr;
+  decltype(cairo_image_surface_create_for_data)* createFor = nullptr;
+  decltype(cairo_surface_write_to_png)* writePng = nullptr;
+  decltype(cairo_surface_destroy)* destroy = nullptr;
+  decltype(cairo_status_to_string)* statusText = nullptr;
+  if (!cairo.Find("cairo_format_stride_for_width", &strideFor) ||
+      !cairo.Find("cairo_image_surface_create_for_data", &createFor) ||
+      !cairo.Find("cairo_surface_write_to_png", &writePng) || !cairo.Find("cairo_surface_destroy", &destroy) ||
+      !cairo.Find("cairo_status_to_string", &statusText)) {
+    *error = "cannot write " + file.string() + ": the PNG writer cannot be loaded (" + cairo.error() + ")";
+    return false;
+  }
   // Cairo's ARGB32 is the same packed layout; alpha is forced to opaque, so premultiplication
   // does not matter.
   const int w = surface->w, h = surface->h;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  const int stride = strideFor(CAIRO_FORMAT_ARGB32, w);
   std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h));
   SDL_LockSurface(surface);
   for (int y = 0; y < h; ++y) {
@@ -25,11 +42,11 @@ bool WritePng(SDL_Surface* surface, const std::filesystem::path& file, std::stri
   }
   SDL_UnlockSurface(surface);
 
-  cairo_surface_t* image = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, w, h, stride);
-  const cairo_status_t status = cairo_surface_write_to_png(image, file.c_str());
-  cairo_surface_destroy(image);
+  cairo_surface_t* image = createFor(pixels.data(), CAIRO_FORMAT_ARGB32, w, h, stride);
+  const cairo_status_t status = writePng(image, file.c_str());
+  destroy(image);
   if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write " + file.string() + ": " + cairo_status_to_string(status);
+    *error = "cannot write " + file.string() + ": " + statusText(status);
     return false;
   }
   return true;

@@ -69,6 +69,13 @@ void SceneRenderer::Draw(engine::Engine& engine) {
   text_.EndFrame();
 }
 
+std::vector<CachedTexture> SceneRenderer::HeldTextures() const {
+  std::vector<CachedTexture> held = sprites_.textures().Held();
+  const std::vector<CachedTexture> text = text_.textures().Held();
+  held.insert(held.end(), text.begin(), text.end());
+  return held;
+}
+
 void SceneRenderer::DrawObject(const engine::GameObject& object, const View& view, double seconds) {
   const engine::Mat4 m = object.transform().LocalToWorld();
   const LocalRect rect = RectOf(object.transform());

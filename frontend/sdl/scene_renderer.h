@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/engine.h"
 #include "frontend/sdl/sprite_library.h"
@@ -18,11 +19,18 @@ namespace frontend {
 
 class SceneRenderer {
  public:
-  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& artDir, engine::Log& log)
-      : renderer_(renderer), sprites_(renderer, artDir, log), text_(renderer, log) {}
+  // `rasterCacheDir`: where rasterised art is kept between runs (empty: nowhere).
+  SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& artDir, engine::Log& log,
+                const std::filesystem::path& rasterCacheDir = {})
+      : renderer_(renderer), sprites_(renderer, artDir, log, rasterCacheDir), text_(renderer, log) {}
 
   // Draws the engine's scene for a screen of engine.screen()'s size; the caller presents.
   void Draw(engine::Engine& engine);
+  // Saves the art rasterised since the last call to the raster cache; called after a present,
+  // so that writing files never holds up a frame.
+  void WriteCache() { sprites_.WriteCache(); }
+  // Every texture the renderer holds now, art and text.
+  std::vector<CachedTexture> HeldTextures() const;
 
  private:
   void DrawObject(const engine::GameObject& object, const View& view, double seconds);

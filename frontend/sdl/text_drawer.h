@@ -39,6 +39,7 @@ class TextDrawer {
   std::optional<LocalRect> Draw(const View& view, const engine::Mat4& localToWorld, const LocalRect& rect,
                                 const TextStyle& style);
   void EndFrame() { textures_.Sweep(); }
+  const TextureCache& textures() const { return textures_; }
 
  private:
   const CachedTexture* Texture(const TextStyle& style, int basePixels, float wrapPixels);

@@ -26,6 +26,12 @@ void TextureCache::Sweep(int keepFrames) {
   });
 }
 
+std::vector<CachedTexture> TextureCache::Held() const {
+  std::vector<CachedTexture> held;
+  for (const auto& [key, entry] : entries_) held.push_back(entry.texture);
+  return held;
+}
+
 void TextureCache::Clear() {
   for (auto& [key, entry] : entries_)
     if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);

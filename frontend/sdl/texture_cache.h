@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace frontend {
 
@@ -32,6 +33,8 @@ class TextureCache {
   void Sweep(int keepFrames = 30);
   void Clear();
   std::size_t size() const { return entries_.size(); }
+  // Every texture held now (for the memory benchmark's count of what drawing keeps).
+  std::vector<CachedTexture> Held() const;
 
  private:
   struct Entry {

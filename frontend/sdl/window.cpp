@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/scene_renderer.h"
+#include "frontend/view/frame_signature.h"
 #include "frontend/view/hit_test.h"
 #include "frontend/view/pointer_router.h"
 
@@ -27,12 +31,14 @@ class WindowLoop {
       : engine_(engine),
         window_(window),
         renderer_(renderer),
-        scene_(renderer, options.artDir, engine.log()),
-        audio_(engine.log()) {}
+        scene_(renderer, options.artDir, engine.log(), options.rasterCacheDir),
+        onPresented_(options.onPresented) {}
 
   void Run();
 
  private:
+  void Present();
+  void WaitForNextStep(double behind);
   void Handle(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& key);
   void Pointer(bool down, engine::Vec2 pixels);
@@ -44,10 +50,13 @@ class WindowLoop {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SceneRenderer scene_;
-  AudioOutput audio_;
+  std::optional<AudioOutput> audio_;  // opened once the first frame is up
+  std::function<void(SDL_Renderer*)> onPresented_;
   PointerRouter router_;
   SDL_FingerID finger_ = -1;  // the touch that acts as the pointer
   bool closed_ = false;
+  bool exposed_ = true;                 // the window must be drawn again whatever it shows
+  std::optional<std::uint64_t> shown_;  // the signature of the frame on screen
 };
 
 void WindowLoop::UpdateScreen() {
@@ -120,6 +129,7 @@ void WindowLoop::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) exposed_ = true;
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine_.Pause(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine_.Pause(false);
       break;
@@ -156,9 +166,32 @@ void WindowLoop::Handle(const SDL_Event& e) {
   }
 }
 
+// Draws and presents the frame, unless the one on screen already shows the same.
+void WindowLoop::Present() {
+  const std::uint64_t signature = FrameSignature(engine_);
+  if (!exposed_ && shown_ == signature) return;
+  scene_.Draw(engine_);
+  SDL_RenderPresent(renderer_);
+  if (!shown_) engine_.log().Info("first frame shown");
+  shown_ = signature;
+  exposed_ = false;
+  if (onPresented_) onPresented_(renderer_);
+  scene_.WriteCache();
+}
+
+// Sleeps until the next step is due or an event comes in.
+void WindowLoop::WaitForNextStep(double behind) {
+  const int ms = static_cast<int>(std::ceil((engine::Clock::kFrameSeconds - behind) * 1000));
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);  // leaves the event queued for the loop
+}
+
 void WindowLoop::Run() {
   UpdateScreen();
   SDL_StopTextInput();
+  // The first frame shows the scene as its first step leaves it: started, with its numbers.
+  engine_.Step();
+  Present();
+  audio_.emplace(engine_.log());  // the sound device opens after the first frame is up
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double behind = 0;  // real seconds not yet stepped
@@ -171,18 +204,18 @@ void WindowLoop::Run() {
     // After a stall (a dragged window, a debugger) the game goes on instead of racing to catch up.
     behind = std::min(behind + static_cast<double>(now - last) / frequency, 0.25);
     last = now;
+    if (behind < engine::Clock::kFrameSeconds) {
+      WaitForNextStep(behind);
+      continue;
+    }
     while (behind >= engine::Clock::kFrameSeconds && !engine_.quitting()) {
       engine_.Step();
       behind -= engine::Clock::kFrameSeconds;
     }
     FollowFocus();
-    audio_.Update(engine_.scene(), engine_.clock().unscaledTime());
-    scene_.Draw(engine_);
-    SDL_RenderPresent(renderer_);
+    audio_->Update(engine_.scene(), engine_.clock().unscaledTime());
+    Present();
     ++engine_.application().framesDrawn;
-
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) SDL_Delay(4);
   }
   if (!engine_.quitting()) engine_.Quit();
 }
@@ -207,6 +240,8 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  std::jthread preparing;  // joined on every way out, before the engine is touched
+  if (options.prepare) preparing = std::jthread(options.prepare);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("cannot reach the display: ") + SDL_GetError();
     return false;
@@ -227,6 +262,7 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
     SDL_Quit();
     return false;
   }
+  if (preparing.joinable()) preparing.join();
   engine.application().setClipboardText = [](const std::string& text) {
     return SDL_SetClipboardText(text.c_str()) == 0;
   };

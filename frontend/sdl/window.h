@@ -6,9 +6,12 @@
 // into it; what the audio sources play is heard.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
+
+struct SDL_Renderer;
 
 namespace frontend {
 
@@ -16,6 +19,13 @@ struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points
   std::string title = "Berrimax";
   std::filesystem::path artDir;
+  std::filesystem::path rasterCacheDir;  // empty: art is rasterised afresh every run
+  // Work done on a worker thread while SDL opens the window (the game builds its scene there):
+  // the two take about as long, so the player waits for the longer, not for both. The window
+  // touches the engine only once it is done.
+  std::function<void()> prepare;
+  // Called after each frame is presented (tests read the frame back through it).
+  std::function<void(SDL_Renderer*)> onPresented;
 };
 
 // Whether a window can be shown here; false with the reason in one line.

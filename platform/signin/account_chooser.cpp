@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "platform/overlay/platform_overlay.h"
 #include "platform/signin/known_accounts.h"
 
 namespace platform::signin {
@@ -76,6 +77,8 @@ void AccountChooser::Build() {
   engine::GameObject* root = &gameObject();
   root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
   root->AddComponent<engine::CanvasScaler>();  // 1080 x 1920, fitted to the width
+  // The platform's own screen: the game is paused under it, and back is a cancel.
+  root->AddComponent<platform::PlatformOverlay>()->onBack = [this] { CancelAction(); };
 
   // The shade catches every press, so the game below cannot be played while it is asked.
   Place("SignInShade", root, {0, 0}, {4000, 4000})->AddComponent<engine::Image>()->color = kShade;
@@ -89,16 +92,20 @@ void AccountChooser::Build() {
   float y = 290;
   for (std::size_t i = 0; i < knownAccounts_.size() && i < kMaxKnownAccounts; ++i, y -= 140) {
     const std::string& email = knownAccounts_[i];
-    auto* row = AddButton(window, "SignInAccount" + std::to_string(i + 1), {0, y}, {780, 120}, "buttons/wide", email, 40);
+    auto* row =
+        AddButton(window, "SignInAccount" + std::to_string(i + 1), {0, y}, {780, 120}, "buttons/wide", email, 40);
     row->onClick.Add([this, email] { ChooseAccountAction(email); });
   }
 
   const float fieldY = knownAccounts_.empty() ? 200 : y - 60;
-  AddText(window, "SignInOtherLabel", knownAccounts_.empty() ? "E-mail" : "Use another account", 40,
-          {0, fieldY + 100}, {780, 60})
+  AddText(window, "SignInOtherLabel", knownAccounts_.empty() ? "E-mail" : "Use another account", 40, {0, fieldY + 100},
+          {780, 60})
       ->color = kGold;
-  AddPicture(window, "SignInEmailField", {0, fieldY}, {780, 120}, "backgrounds/bet_plate", true);
-  emailField_ = window->Find("SignInEmailField")->AddComponent<engine::InputField>();
+  // The art lies behind the field, whose own picture is clear: its text is drawn light.
+  AddPicture(window, "SignInEmailFieldArt", {0, fieldY}, {780, 120}, "backgrounds/field", false);
+  engine::Image* fieldBack = AddPicture(window, "SignInEmailField", {0, fieldY}, {780, 120}, "", true);
+  fieldBack->color = engine::Color::Clear();
+  emailField_ = fieldBack->gameObject().AddComponent<engine::InputField>();
   emailField_->placeholder = "name@example.com";
   emailField_->characterLimit = 254;
   emailField_->onEndEdit.Add([this](const std::string&) { SignInAction(); });
@@ -107,8 +114,9 @@ void AccountChooser::Build() {
 
   AddButton(window, "SignInCancelButton", {-200, -560}, {340, 140}, "buttons/cancel", "Cancel", 52)
       ->onClick.Add([this] { CancelAction(); });
-  AddButton(window, "SignInButton", {200, -560}, {340, 140}, "buttons/ok", "Sign in", 52)
-      ->onClick.Add([this] { SignInAction(); });
+  AddButton(window, "SignInButton", {200, -560}, {340, 140}, "buttons/ok", "Sign in", 52)->onClick.Add([this] {
+    SignInAction();
+  });
 }
 
 void AccountChooser::ChooseAccountAction(const std::string& email) { Finish(email); }

@@ -5,8 +5,9 @@
 // it by name: SignInAccount1 .. SignInAccount4, SignInEmailField, SignInButton,
 // SignInCancelButton.
 //
-// Choosing a known account or signing in with a valid address calls `onDone` with the
-// address; Cancel (or the back key) calls it with nothing. A bad address keeps the chooser
+// A platform overlay (platform/overlay): the game is paused while it is up. Choosing a known
+// account or signing in with a valid address calls `onDone` with the address; Cancel (or the
+// back key) calls it with nothing. A bad address keeps the chooser
 // open with a line saying so. The chooser then removes itself. Main thread only.
 
 #include <functional>

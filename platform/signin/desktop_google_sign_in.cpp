@@ -14,7 +14,8 @@ namespace platform::signin {
 namespace {
 
 std::filesystem::path KeyFile(engine::Engine& engine) {
-  std::filesystem::path file = engine.settings().Get<std::string>("signin.devPrivateKeyFile", DesktopGoogleSignIn::kDefaultKeyFile);
+  std::filesystem::path file =
+      engine.settings().Get<std::string>("signin.devPrivateKeyFile", DesktopGoogleSignIn::kDefaultKeyFile);
   return file.is_absolute() ? file : engine.resources().textFolder / file;
 }
 

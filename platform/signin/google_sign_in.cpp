@@ -40,11 +40,11 @@ void GoogleSignIn::RaiseLoginEvent(engine::Engine* engine, bool isSuccess, std::
   engine::Dispatcher* dispatcher = engine ? &engine->dispatcher() : nullptr;
   if (dispatcher) dispatcher->BeginWork();
   std::lock_guard lock(threadsMutex_);
-  threads_.emplace_back([this, dispatcher, isSuccess, errorMessage = std::move(errorMessage),
-                         token = std::move(token)] {
-    Deliver(isSuccess, errorMessage, token);
-    if (dispatcher) dispatcher->EndWork();
-  });
+  threads_.emplace_back(
+      [this, dispatcher, isSuccess, errorMessage = std::move(errorMessage), token = std::move(token)] {
+        Deliver(isSuccess, errorMessage, token);
+        if (dispatcher) dispatcher->EndWork();
+      });
 }
 
 // Each listener is looked up again just before it runs, so one that unsubscribed while an

@@ -1,6 +1,7 @@
 #pragma once
-// The ID token the desktop sign-in issues and the game back-end checks: a compact JWS,
-// base64url(header) "." base64url(payload) "." base64url(signature), signed with Ed25519.
+// The ID token the desktop sign-in issues and the game back-end checks (backend/signin_token.h
+// makes and checks it; this is the sign-in's side): a compact JWS, base64url(header) "."
+// base64url(payload) "." base64url(signature), signed with Ed25519.
 //   header  {"alg":"EdDSA","typ":"JWT","kid":"berrimax-dev-signin-1"}
 //   payload {"iss":"https://accounts.berrimax.local","aud":<web client id>,"sub":<e-mail>,
 //            "email":<e-mail>,"iat":<Unix seconds>,"exp":<iat + 3600>}
@@ -27,9 +28,7 @@ struct IdTokenClaims {
 std::optional<std::string> MakeIdToken(const std::string& privateKeyPem, const IdTokenClaims& claims,
                                        std::string* error);
 // The same with the key read from a PEM file.
-std::optional<std::string> MakeIdTokenFromFile(const std::filesystem::path& privateKeyFile,
-                                               const IdTokenClaims& claims, std::string* error);
-
-std::string Base64UrlEncode(const std::string& bytes);  // no padding
+std::optional<std::string> MakeIdTokenFromFile(const std::filesystem::path& privateKeyFile, const IdTokenClaims& claims,
+                                               std::string* error);
 
 }  // namespace platform::signin

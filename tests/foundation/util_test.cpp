@@ -1,13 +1,17 @@
 #include "foundation/Util.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <locale>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/image.h"
 #include "support/game_test.h"
@@ -169,16 +173,10 @@ TEST(UtilEnum, GetEnumTypeThroughTheNameTrait) {
 
 // --- text ---
 
-struct ScopedGlobalLocale {
-  explicit ScopedGlobalLocale(const std::locale& l) : old(std::locale::global(l)) {}
-  ~ScopedGlobalLocale() { std::locale::global(old); }
-  std::locale old;
-};
-
 // Grouping of a locale the machine may not have installed.
-template <char Sep, const char* Grouping>
-struct TestPunct : std::numpunct<char> {
-  char do_thousands_sep() const override { return Sep; }
+template <wchar_t Sep, const char* Grouping>
+struct TestPunct : std::numpunct<wchar_t> {
+  wchar_t do_thousands_sep() const override { return Sep; }
   std::string do_grouping() const override { return Grouping; }
 };
 constexpr char kThrees[] = "\3";
@@ -190,30 +188,69 @@ TEST(UtilText, ToFormattedThousandsByLocale) {
     const char* plain;   // "C" locale: "," every three digits
     const char* german;  // "." every three digits
     const char* indian;  // three, then twos
+    const char* french;  // a narrow no-break space (U+202F), two bytes of UTF-8 and more
   } cases[] = {
-      {0, "0", "0", "0"},
-      {999, "999", "999", "999"},
-      {1000, "1,000", "1.000", "1,000"},
-      {1234567, "1,234,567", "1.234.567", "12,34,567"},
-      {-1234567, "-1,234,567", "-1.234.567", "-12,34,567"},
-      {INT_MAX, "2,147,483,647", "2.147.483.647", "2,14,74,83,647"},
-      {INT_MIN, "-2,147,483,648", "-2.147.483.648", "-2,14,74,83,648"},
+      {0, "0", "0", "0", "0"},
+      {999, "999", "999", "999", "999"},
+      {1000, "1,000", "1.000", "1,000", "1\u202f000"},
+      {1234567, "1,234,567", "1.234.567", "12,34,567", "1\u202f234\u202f567"},
+      {-1234567, "-1,234,567", "-1.234.567", "-12,34,567", "-1\u202f234\u202f567"},
+      {INT_MAX, "2,147,483,647", "2.147.483.647", "2,14,74,83,647", "2\u202f147\u202f483\u202f647"},
+      {INT_MIN, "-2,147,483,648", "-2.147.483.648", "-2,14,74,83,648", "-2\u202f147\u202f483\u202f648"},
   };
+  const std::locale german(std::locale::classic(), new TestPunct<L'.', kThrees>);
+  const std::locale indian(std::locale::classic(), new TestPunct<L',', kIndian>);
+  const std::locale french(std::locale::classic(), new TestPunct<L'\u202f', kThrees>);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    {
-      ScopedGlobalLocale l(std::locale::classic());
-      EXPECT_EQ(Util::ToFormattedThousands(c.value), c.plain);
-    }
-    {
-      ScopedGlobalLocale l(std::locale(std::locale::classic(), new TestPunct<'.', kThrees>));
-      EXPECT_EQ(Util::ToFormattedThousands(c.value), c.german);
-    }
-    {
-      ScopedGlobalLocale l(std::locale(std::locale::classic(), new TestPunct<',', kIndian>));
-      EXPECT_EQ(Util::ToFormattedThousands(c.value), c.indian);
-    }
+    EXPECT_EQ(Util::ToFormattedThousands(c.value, std::locale::classic()), c.plain);
+    EXPECT_EQ(Util::ToFormattedThousands(c.value, german), c.german);
+    EXPECT_EQ(Util::ToFormattedThousands(c.value, indian), c.indian);
+    EXPECT_EQ(Util::ToFormattedThousands(c.value, french), c.french);
   }
+}
+
+// Sets environment variables for one scope and puts back what was there.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+      it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The player's locale comes from the environment; the program's global locale is neither
+// used nor changed. The German locale is compiled for the test (machines often ship only C).
+TEST(UtilText, ToFormattedThousandsFollowsTheEnvironmentsLocale) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("berrimax-locale-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
+  }
+  const std::string globalBefore = std::locale().name();
+  {
+    ScopedEnv env;
+    env.Set("LOCPATH", dir.string());
+    env.Set("LC_ALL", "de_DE.UTF-8");
+    EXPECT_EQ(Util::ToFormattedThousands(1234567), "1.234.567");
+    env.Set("LC_ALL", "xx_NOWHERE.UTF-8");  // unknown: the plain grouping
+    EXPECT_EQ(Util::ToFormattedThousands(1234567), "1,234,567");
+    env.Set("LC_ALL", "C");
+    EXPECT_EQ(Util::ToFormattedThousands(1000), "1,000");
+  }
+  EXPECT_EQ(std::locale().name(), globalBefore);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(UtilText, ConvertColorAndTempString) {

@@ -38,7 +38,7 @@ expect $COINS text 1248
 SCRIPT
 
 session "a VIP coupon opens the VIP slot, spins once and leads back" 3 "$work/rich" <<SCRIPT
-${LOGIN_AS_GUEST}
+${SIGNED_IN_AGAIN}
 # The wallet came back from the data directory.
 expect $VIPS text 1
 click $VIP_SLOT
@@ -52,6 +52,10 @@ expect $VIP_SPIN interactable true
 click $VIP_SPIN
 expect $VIPS text 0
 wait 4
+# Twelve times the stake is a big win: its banner, and the win counted up slowly.
+expect Canvas/BigWin/Banner active true
+expect Canvas/BigWin/Banner/Title text "BIG WIN"
+wait 1
 expect $MAIN/RewardLabel text 96
 click HoldButton
 wait 1

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "slot/BoardDraw.h"
 #include "slot/SlotMathematics.h"
 #include "slot/SpinEstimates.h"
 #include "slot/SpinSimulator.h"
@@ -51,6 +52,38 @@ TEST(UniformBelow, RedrawsTheOutputsThatWouldBiasTheResult) {
     EXPECT_EQ(SlotMathematics::UniformBelow(engine, c.bound), c.expected);
     EXPECT_EQ(engine.used, c.used);
   }
+}
+
+// One draw per board: its nine cells are the base-n digits of the number drawn, for every
+// symbol count, at the ends of the range and in between (each digit checked by division).
+TEST(BoardDraw, CellsAreTheBaseNDigitsOfTheNumberDrawn) {
+  for (int n = 1; n <= SlotMathematics::kMaxSymbols; ++n) {
+    SCOPED_TRACE(n);
+    const SlotMathematics::BoardDraw draw(n);
+    std::uint64_t boards = 1;
+    for (int cell = 0; cell < LineEvaluation::kCellCount; ++cell) boards *= static_cast<std::uint64_t>(n);
+    ASSERT_EQ(draw.boards(), boards);
+    for (const std::uint64_t number : {std::uint64_t{0}, boards / 3, boards / 2 + 1, boards - 2, boards - 1}) {
+      if (number >= boards) continue;
+      std::array<int, LineEvaluation::kCellCount> board{};
+      draw.Fill(number, board);
+      std::uint64_t rest = number;
+      for (int cell : board) {
+        EXPECT_EQ(cell, static_cast<int>(rest % static_cast<std::uint64_t>(n))) << number;
+        rest /= static_cast<std::uint64_t>(n);
+      }
+    }
+  }
+  // The draw takes one engine output per board and maps it through the unbiased bound.
+  const SlotMathematics::BoardDraw draw(5);
+  const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+  ScriptedEngine engine{{top / draw.boards(), top}};  // the lowest board and the highest
+  std::array<int, LineEvaluation::kCellCount> first{}, last{};
+  draw.Draw(engine, first);
+  draw.Draw(engine, last);
+  EXPECT_EQ(engine.used, 2u);
+  EXPECT_EQ(first, (std::array<int, 9>{}));
+  EXPECT_EQ(last, (std::array<int, 9>{4, 4, 4, 4, 4, 4, 4, 4, 4}));
 }
 
 TEST(SpinSimulator, SameSeedSameTallyOnAnyNumberOfThreads) {
