@@ -201,6 +201,7 @@ void AdmobManager::HandleUserEarnedReward(platform::RewardedAd*, platform::AdRew
 void AdmobManager::InitBottomBanner() {
   if (RemoveAdsOwned() || bottmoBannerView) return;
   bottmoBannerView = service().CreateBanner(Setting("ads.bannerUnitId", ""), platform::AdPosition::Bottom);
+  if (!bottmoBannerView) return;
   bottmoBannerView->LoadAd();
   bottmoBannerView->Hide();
 }

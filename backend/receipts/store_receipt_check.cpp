@@ -12,7 +12,7 @@ namespace backend {
 
 namespace {
 
-Error Refused(const std::string& why) { return Error{400, kInvalidReceipt, "The receipt is not valid: " + why + "."}; }
+Error Refused(const std::string& why) { return InvalidReceipt("The receipt is not valid: " + why + "."); }
 
 // Strict base64 with padding; nothing for anything else.
 std::optional<std::string> DecodeBase64(const std::string& text) {

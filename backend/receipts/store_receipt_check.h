@@ -12,8 +12,6 @@
 
 namespace backend {
 
-inline constexpr const char* kInvalidReceipt = "InvalidReceipt";
-
 class StoreReceiptCheck : public ReceiptValidator {
  public:
   explicit StoreReceiptCheck(ReceiptSettings settings);

@@ -59,7 +59,7 @@ class AdsService {
   virtual void Initialize() = 0;  // completes by itself; nothing waits for it
   virtual void SetTestDeviceIds(std::vector<std::string> ids) = 0;
   virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) = 0;
-  // A banner of the adaptive size for the full screen width in portrait.
+  // A banner of the adaptive size for the full screen width in portrait; null when there is none.
   virtual std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdPosition position) = 0;
 };
 

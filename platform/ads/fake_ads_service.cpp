@@ -59,6 +59,7 @@ std::shared_ptr<RewardedAd> FakeAdsService::CreateRewardedAd(const std::string& 
 }
 
 std::shared_ptr<BannerView> FakeAdsService::CreateBanner(const std::string&, AdPosition position) {
+  if (!bOffersBanner) return nullptr;
   banners.push_back(std::make_shared<FakeBanner>());
   banners.back()->position = position;
   return banners.back();

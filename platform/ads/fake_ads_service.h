@@ -53,6 +53,7 @@ class FakeBanner : public BannerView {
 class FakeAdsService : public AdsService {
  public:
   bool initialized = false;
+  bool bOffersBanner = true;  // false: CreateBanner gives none, as for a player without banners
   std::vector<std::string> testDeviceIds;
   std::vector<std::shared_ptr<FakeRewardedAd>> ads;  // every ad created, in order
   std::vector<std::shared_ptr<FakeBanner>> banners;

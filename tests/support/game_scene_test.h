@@ -30,6 +30,7 @@ class GameSceneTest : public GameTest {
     ga->bSendStartSessionLog = true;
     InappReviewManager::SetReviewService(quietReview);
     VantrelPurchaser::SetPurchaseService(quietStore);
+    quietAds->bOffersBanner = false;  // the screens measured as they are without the banner's strip
     AdmobManager::SetAdsService(quietAds);
   }
   void TearDown() override {
