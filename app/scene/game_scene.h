@@ -16,6 +16,7 @@ class BigWinBanner;
 class ExitPanel;
 class LoginPanel;
 class RankPanel;
+class IapPanel;
 class SlotMachine;
 class MainPanel;
 class PaytablePanel;
@@ -75,5 +76,6 @@ void BuildAccountScreens(GameScene& scene);
 void LinkAccountScreens(GameScene& scene);
 void BuildSound(GameScene& scene);  // the sound manager and its six synthesised effects
 void LinkSound(GameScene& scene);
-void BuildPaytable(GameScene& scene);  // the pay-table screen; the help buttons come with its link
+IapPanel* BuildShopPanel(GameScene& scene);  // with the purchaser and the ad controller
+void BuildPaytable(GameScene& scene);        // the pay-table screen; the help buttons come with its link
 void LinkPaytable(GameScene& scene);

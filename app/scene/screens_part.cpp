@@ -2,7 +2,7 @@
 //   - the hub "UIController" and the review component "InappReviewManager", root objects of
 //     their own;
 //   - the account screens (account part): the login, ranking and settings panels;
-//   - the shop as a plain panel for now (a close button or the back key hides it);
+//   - the shop (shop_part.cpp);
 //   - the promotion panel with the maker's two other games;
 //   - the timed notice, the toast and, on top, the message dialog;
 //   - a shop button below the wallet, drawn just above the main panel.
@@ -154,7 +154,7 @@ void BuildScreens(GameScene& scene) {
   BuildAccountScreens(scene);  // the login, ranking and settings panels
   hub->loginPanel = scene.loginPanel;
   hub->exitPanel = scene.exitPanel;
-  hub->iapPanel = BuildClosablePanel<IapPanel>(scene, "IapPanel", "SHOP");
+  hub->iapPanel = BuildShopPanel(scene);  // shop_part.cpp
   BuildPromotionPanel(scene);
   scene.bigWinBanner = BuildBigWinBanner(scene);
   hub->informPanel = BuildInformPanel(scene);

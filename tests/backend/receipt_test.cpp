@@ -17,11 +17,13 @@ class FakeValidator : public backend::ReceiptValidator {
 
 class Receipts : public BackendTest {};
 
-TEST_F(Receipts, AnswerNotImplementedUntilAValidatorExists) {
+// Without the store's key the shipped validator cannot check anything: a server error, so the
+// game keeps the purchase pending instead of losing it (receipts_test.cpp checks real receipts).
+TEST_F(Receipts, AServerWithoutTheStoreKeyAnswersAServerError) {
   Player ann = NewGuest();
   Answer answer = Send("POST", "/v1/receipts/google", {{"receipt", "x"}, {"description", "d"}}, ann.access);
-  EXPECT_EQ(answer.status, 501);
-  EXPECT_EQ(answer.ErrorCode(), "NotImplemented");
+  EXPECT_EQ(answer.status, 500);
+  EXPECT_EQ(answer.ErrorCode(), "InternalServerErrorException");
 }
 
 TEST_F(Receipts, AnOrderIsCreditedOnce) {
