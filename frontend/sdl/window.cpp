@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "frontend/sdl/audio_output.h"
+#include "frontend/sdl/raster_cache.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/view/frame_signature.h"
 #include "frontend/view/hit_test.h"
@@ -239,8 +240,12 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  std::jthread preparing;  // joined on every way out, before the engine is touched
-  if (options.prepare) preparing = std::jthread(options.prepare);
+  // Joined on every way out, before the engine is touched. The art the last start's first frame
+  // read is asked for first, so that a cold start reads it from disk while SDL starts.
+  std::jthread preparing([&options] {
+    RasterCache::Prefetch(options.rasterCacheDir);
+    if (options.prepare) options.prepare();
+  });
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("cannot reach the display: ") + SDL_GetError();
     return false;
