@@ -11,6 +11,7 @@
 
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/raster_cache.h"
+#include "frontend/sdl/renderer_choice.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/view/frame_signature.h"
 #include "frontend/view/hit_test.h"
@@ -254,11 +255,9 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
                                         options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = nullptr;
   if (window) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-      engine.log().Info(std::string("no accelerated drawing (") + SDL_GetError() + "); drawing in software");
-      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    std::string note;
+    renderer = CreateWindowRenderer(window, &note);
+    if (!note.empty()) engine.log().Info(note);
   }
   if (!renderer) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
