@@ -161,17 +161,20 @@ std::string UsageText() {
          "Headless only:\n"
          "  --script FILE|-     run a script, one command a line ('-': standard input):\n"
          "                        wait SECONDS | frames N | click PATH | pointer-down PATH |\n"
-         "                        pointer-up PATH | toggle PATH on|off | type PATH TEXT |\n"
+         "                        pointer-up PATH | tap X Y | toggle PATH on|off | type PATH TEXT |\n"
          "                        submit PATH | key back|return |\n"
          "                        expect PATH text|active|interactable VALUE |\n"
          "                        dump FILE | screenshot FILE\n"
          "                      PATH is a path of object names from a root (Canvas/Panel/Ok)\n"
-         "                      or a name unique in the scene; '#' starts a comment\n"
+         "                      or a name unique in the scene; '#' starts a comment. A press\n"
+         "                      lands where a player's would: on a control hidden or covered\n"
+         "                      at its centre it fails (exit 2, naming the cover). tap X Y\n"
+         "                      presses at design pixels from the screen's centre, y up\n"
          "  --dump FILE|-       write the scene as JSON when the run ends\n"
          "  --screenshot FILE   save a PNG of the last frame when the run ends\n"
          "\n"
          "Exit codes: 0 done; 1 an expect failed, or no window could be opened;\n"
-         "2 a bad option, file, script line or object path.\n";
+         "2 a bad option, file, script line, object path or a press no player could make.\n";
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include "app/scene/game_scene.h"
 #include "app/scene/showcase_scene.h"
-#include "app/title_scene.h"
 
 namespace app {
 
@@ -10,7 +9,6 @@ namespace {
 constexpr SceneEntry kScenes[] = {
     {"game", "the game", [](engine::Engine& engine) { BuildGameScene(engine); }},
     {"showcase", "the five-reel showcase on its own", [](engine::Engine& engine) { BuildShowcaseScene(engine); }},
-    {"title", "the title screen alone (a fixed scene for checks of the front end)", BuildTitleScene},
 };
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "foundation/Extensions.h"
 #include "foundation/GameProperty.h"
+#include "slot/BigWinBanner.h"
 #include "slot/RaceMathematics.h"
 #include "slot/SlotMachine.h"
 #include "slot/SoundManager.h"
@@ -209,6 +210,11 @@ void RacePanel::Survive(engine::Image& card, bool bWin) {
   property->AddVVipCoupon(tickets, true);
   LogGame("vvip_reward");
   property->AddCoin(score, true);
+  // Five cards survived deserve a big win's moment, the coins flying to the wallet.
+  if (SlotMachine* machine = SlotMachine::Instance(); machine && machine->bigWinBanner) {
+    machine->bigWinBanner->Show("RACE WON", score);
+    machine->bigWinBanner->Burst();
+  }
   engine::Image* played = &card;
   if (scoreLabel) {
     Vantrel::Extensions::Counting(*scoreLabel, 0, [played] { played->color = engine::Color::White(); });

@@ -13,6 +13,7 @@
 #include "foundation/Extensions.h"
 #include "foundation/GameProperty.h"
 #include "race/RacePanel.h"
+#include "slot/BigWinBanner.h"
 #include "slot/FlotingCoin.h"
 #include "slot/SlotRoulette.h"
 #include "slot/SoundManager.h"
@@ -29,6 +30,9 @@ constexpr float kAutoSpinDelay = 0.5f;   // seconds from a spin without a win to
 constexpr float kAutoHoldDelay = 0.3f;   // seconds from a win to its automatic HOLD
 constexpr float kCoinCountDelay = 0.8f;  // seconds from a coin launch to counting the coin label
 constexpr int kBetPerCoupon = 8;         // a coupon of stake plays like 8 coins of bet
+// The win label counts up from 0: quickly, or slowly for a big win.
+constexpr float kWinCountSeconds = 0.4f;
+constexpr float kBigWinCountSeconds = 1.2f;
 
 VipMainPanel* VipPanel() {
   UIController* hub = UIController::Instance();
@@ -154,6 +158,7 @@ void SlotMachine::DoRoulette() {
   SetSpinControls(false);
   if (slotLineRoot) Vantrel::Extensions::DestroyChildren(slotLineRoot->transform());
   PlaySound(&SoundManager::rouletteClip);
+  stoppedCells_ = 0;
   for (SlotRoulette* cell : slotRoulettes)
     if (cell) cell->RouletteAction();
   Invoke("MakeResultLines", MaxRouletteTime);
@@ -206,9 +211,30 @@ void SlotMachine::MakeResultLines() {
   SetSpinControls(true);
 }
 
+void SlotMachine::CellStopped() {
+  SoundManager* sound = SoundManager::Instance();
+  if (sound) sound->PlayReelStop();
+  int cells = 0;
+  for (const SlotRoulette* cell : slotRoulettes) cells += cell ? 1 : 0;
+  if (++stoppedCells_ >= cells && sound) sound->StopIfPlaying(sound->rouletteClip);
+}
+
+// The win label counts up from 0 (HOLD completes the count before counting it down); a big win
+// counts slowly under its banner.
 void SlotMachine::ShowWin() {
-  if (MainPanel* main = MainPanel::Instance(); main && main->rewardLabel)
-    main->rewardLabel->text = std::to_string(score);
+  const bool big = BigWinBanner::IsBig(score, betting);
+  if (MainPanel* main = MainPanel::Instance(); main && main->rewardLabel) {
+    engine::Label* label = main->rewardLabel;
+    engine::KillTweensOf(label);
+    label->text = "0";
+    if (score > 0)
+      engine::Tween::To(0, score, big ? kBigWinCountSeconds : kWinCountSeconds,
+                        [label](int v) { label->text = std::to_string(v); })
+          .SetEase(engine::Ease::Linear)
+          .SetTarget(label)
+          .SetLink(*label);
+  }
+  if (big && bigWinBanner) bigWinBanner->Show("BIG WIN", score);
   if (VipMainPanel* vip = VipPanel(); vip && vip->centerModeLabel) vip->centerModeLabel->gameObject().SetActive(false);
 }
 

@@ -17,6 +17,7 @@ class GameObject;
 class Label;
 }  // namespace engine
 
+class BigWinBanner;
 class SlotRoulette;
 
 class SlotMachine : public engine::Component {
@@ -66,6 +67,7 @@ class SlotMachine : public engine::Component {
   engine::GameObject* vipIconTemplate = nullptr;
   engine::GameObject* vvipIconTemplate = nullptr;
   engine::GameObject* mainCanvas = nullptr;
+  BigWinBanner* bigWinBanner = nullptr;  // a big win's moment; may be absent
 
   // The cells of each LINE_TYPE, built when the component is created.
   std::array<std::array<int, 3>, kLineCount> lineIndexInfo{};
@@ -84,6 +86,7 @@ class SlotMachine : public engine::Component {
   void MakeResultLines();     // "MakeResultLines" by name, MaxRouletteTime after DoRoulette
   void HoldButtonAction();    // forwards to the main panel's hold; "HoldButtonAction" by name
   void RaceButtonAction();    // opens the race for the current win
+  void CellStopped();         // a reel cell came to rest: its click; the whirr ends at the last
   bool bNextBetting() const;  // whether the normal-mode bet may be doubled
   int Betting() const { return betting; }
   void SetBetting(int value) { betting = value; }
@@ -109,5 +112,7 @@ class SlotMachine : public engine::Component {
   void SetSpinControls(bool interactable);  // the main panel's VIP-slot, spin and home buttons, the VIP spin button
   bool TakeStake();                         // false (and the player told) when the wallet does not cover it
   std::array<int, kCellCount> CellSymbols() const;
-  void ShowWin();  // the win label shows score; the VIP mode label steps aside
+  void ShowWin();  // the win label counts up to score; the VIP mode label steps aside
+
+  int stoppedCells_ = 0;  // cells at rest in the spin under way
 };

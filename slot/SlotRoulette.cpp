@@ -41,7 +41,10 @@ void SlotRoulette::RouletteAction() {
   engine::Transform& strip = contentView->transform();
   scroll_.Kill();
   strip.SetLocalPosition({home_.x, home_.y - kTravel, home_.z});
-  scroll_ = engine::Tween::LocalMoveY(strip, home_.y, duration);
+  // The machine hears each cell come to rest: a click, and the whirr ends with the last.
+  scroll_ = engine::Tween::LocalMoveY(strip, home_.y, duration).OnComplete([] {
+    if (SlotMachine* machine = SlotMachine::Instance()) machine->CellStopped();
+  });
 }
 
 void SlotRoulette::ChangeBG(bool bMatch) {

@@ -19,13 +19,28 @@ void SoundManager::Play(std::shared_ptr<const engine::AudioClip> clip) {
   source->Play();
 }
 
+void SoundManager::PlayReelStop() {
+  if (!GameProperty::Instance()->GetSoundOn()) return;
+  engine::AudioSource* source = reelAudioSource.get();
+  if (!source || !reelStopClip) return;
+  source->clip = reelStopClip;
+  source->Play();
+}
+
+void SoundManager::StopIfPlaying(const std::shared_ptr<const engine::AudioClip>& clip) {
+  engine::AudioSource* source = soundAudioSource.get();
+  if (source && clip && source->clip == clip && source->isPlaying()) source->Stop();
+}
+
 void SoundManager::RemapReferences(const engine::CloneMap& map) {
   if (auto* copy = map.Find(soundAudioSource.get())) soundAudioSource = static_cast<engine::AudioSource*>(copy);
+  if (auto* copy = map.Find(reelAudioSource.get())) reelAudioSource = static_cast<engine::AudioSource*>(copy);
 }
 
 void SoundManager::InspectorFields(nlohmann::json& out) const {
   Component::InspectorFields(out);
   out["soundAudioSource"] = engine::RefPath(soundAudioSource.get());
+  out["reelAudioSource"] = engine::RefPath(reelAudioSource.get());
   auto clipName = [](const std::shared_ptr<const engine::AudioClip>& clip) {
     return clip ? nlohmann::json(clip->name) : nlohmann::json(nullptr);
   };
@@ -35,4 +50,6 @@ void SoundManager::InspectorFields(nlohmann::json& out) const {
   out["winClip"] = clipName(winClip);
   out["loseClip"] = clipName(loseClip);
   out["drawClip"] = clipName(drawClip);
+  out["reelStopClip"] = clipName(reelStopClip);
+  out["bigWinClip"] = clipName(bigWinClip);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The machine's sound effects. One audio source plays every effect, so a new effect cuts off
 // the one playing (a spin's stake plays the coin clip and the roulette clip in one frame, and
-// only the roulette clip is heard). The sound setting is read on every play.
+// only the roulette clip is heard). A second source plays the click of each reel cell coming to
+// rest, so the clicks sound over the whirr instead of cutting it. The sound setting is read on
+// every play.
 
 #include <memory>
 
@@ -16,6 +18,7 @@ class SoundManager : public engine::Component {
   static SoundManager* Instance() { return instance_.get(); }
 
   engine::Weak<engine::AudioSource> soundAudioSource;  // plays every effect; wired in the scene
+  engine::Weak<engine::AudioSource> reelAudioSource;   // plays the reel stops; wired in the scene
 
   std::shared_ptr<const engine::AudioClip> rouletteClip;   // a spin starts
   std::shared_ptr<const engine::AudioClip> lineMatchClip;  // a spin matched at least one line
@@ -23,10 +26,16 @@ class SoundManager : public engine::Component {
   std::shared_ptr<const engine::AudioClip> winClip;        // a race guess is won
   std::shared_ptr<const engine::AudioClip> loseClip;       // ... lost
   std::shared_ptr<const engine::AudioClip> drawClip;       // ... drawn
+  std::shared_ptr<const engine::AudioClip> reelStopClip;   // a reel cell comes to rest
+  std::shared_ptr<const engine::AudioClip> bigWinClip;     // a big win, or a race run to its end
 
   // With sound on, puts `clip` on the audio source and plays it from its start; with sound
   // off, leaves the source alone (an effect already playing goes on).
   void Play(std::shared_ptr<const engine::AudioClip> clip);
+  // The same on the reel source.
+  void PlayReelStop();
+  // Ends `clip` if it is the one the effect source is playing (the whirr at the last cell).
+  void StopIfPlaying(const std::shared_ptr<const engine::AudioClip>& clip);
 
   void Awake() override;
   void OnDestroy() override;

@@ -11,6 +11,7 @@
 #include "foundation/Extensions.h"
 #include "foundation/GameProperty.h"
 #include "race/RacePanel.h"
+#include "slot/BigWinBanner.h"
 #include "slot/SlotMachine.h"
 #include "ui/UIController.h"
 #include "ui/VipMainPanel.h"
@@ -132,6 +133,11 @@ void MainPanel::HoldButtonAction() {
 
   SlotMachine* machine = SlotMachine::Instance();
   GameProperty::Instance()->AddCoin(machine ? machine->score : 0, true);
+  // The win may still be counting up: it shows whole before it counts down into the wallet,
+  // and a big win sends its coins flying there.
+  if (rewardLabel) engine::KillTweensOf(rewardLabel, true);
+  if (machine && machine->bigWinBanner && BigWinBanner::IsBig(machine->score, machine->betting))
+    machine->bigWinBanner->Burst();
 
   // A matched spin that won nothing shows 0 already: the counting would not move and never
   // complete, so the choice area is closed at once.

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 
+class BigWinBanner;
 class SlotMachine;
 class MainPanel;
 class PaytablePanel;
@@ -36,6 +37,7 @@ struct GameScene {
   VipMainPanel* vipMainPanel = nullptr;
   VipSelectPanel* vipSelectPanel = nullptr;
   PaytablePanel* paytablePanel = nullptr;
+  BigWinBanner* bigWinBanner = nullptr;
 
   // Objects that one part creates and another part's component refers to.
   engine::GameObject* spinPanel = nullptr;     // normal-mode spin controls (main panel)

@@ -37,7 +37,6 @@ struct Pocket {
 constexpr Pocket kCoinPocket{-504, 380}, kVipPocket{-100, 290}, kVvipPocket{214, 290};
 constexpr float kPocketY = 5;  // the pockets sit above the bar's gold edge
 constexpr engine::Color kCaptionColor{1.0f, 0.93f, 0.75f, 1};
-constexpr engine::Color kBandColor{0.1f, 0.11f, 0.24f, 1};
 
 // A wallet entry of the top bar: icon, then the number (a plain integer, for the counting).
 engine::Label* AddWallet(const std::string& name, engine::GameObject* bar, Pocket pocket, const std::string& icon) {
@@ -53,7 +52,8 @@ engine::Label* AddWallet(const std::string& name, engine::GameObject* bar, Pocke
 
 // On a screen wider than the bar's art, a band of its dark colour carries it to the edges.
 void BuildTopBar(MainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* band = &AddImage("TopBand", root, {0, 880, 0}, {1080, 160}, "", kBandColor)->gameObject();
+  engine::GameObject* band =
+      &panels::AddDecoration("TopBand", root, {0, 875, 0}, {1080, 170}, "backgrounds/top_band")->gameObject();
   engine::RectAnchor::Attach(*band, {{0, 1}, {1, 1}}, panels::kDesignScreen);
   engine::GameObject* bar =
       panels::PinTop(&AddImage("TopBar", root, {0, 875, 0}, {1080, 170}, "backgrounds/top_bar")->gameObject());

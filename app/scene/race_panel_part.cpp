@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_anchor.h"
 #include "race/RacePanel.h"
 #include "ui/MainPanel.h"
 
@@ -30,6 +31,7 @@ constexpr engine::Vec2 kCardSize{120, 168};  // 240 x 336 design pixels in play
 constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
 constexpr engine::Color kCaptionColor{1.0f, 0.93f, 0.75f, 1};
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 1};  // under the table's two halves
+constexpr engine::Vec2 kPanelSize{1080, 1750};              // on the design screen
 
 engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -130,6 +132,16 @@ void BuildCaptions(RacePanel& race, engine::GameObject* root) {
   AddLabel("PotCaption", root, {-200, 745, 0}, {130, 70}, 44, "POT")->color = kCaptionColor;
 }
 
+// On a taller screen the table stays under the wallet bar with everything on it, and the
+// buttons go down with the screen's bottom, where the main screen has its own.
+void AnchorToTheEdges(RacePanel& race, engine::GameObject* root) {
+  for (int i = 0; i < root->childCount(); ++i) {
+    engine::GameObject* child = root->child(i);
+    const bool button = child == race.rootUpDown || child == race.rootRaceHold;
+    engine::RectAnchor::Attach(*child, button ? engine::anchors::kBottom : engine::anchors::kTop, kPanelSize);
+  }
+}
+
 engine::Button* ButtonAt(engine::GameObject* root, const char* path) {
   engine::GameObject* object = root ? root->Find(path) : nullptr;
   return object ? object->GetComponent<engine::Button>() : nullptr;
@@ -140,11 +152,11 @@ engine::Button* ButtonAt(engine::GameObject* root, const char* path) {
 void BuildRacePanel(GameScene& scene) {
   // Design y -960..790: the whole screen below the wallet bar.
   // On a taller or wider screen the backdrop stretches, and the table stays in its middle.
-  engine::Image* backdrop = AddImage("RacePanel", scene.canvas, {0, -85, 0}, {1080, 1750}, "");
+  engine::Image* backdrop = AddImage("RacePanel", scene.canvas, {0, -85, 0}, kPanelSize, "");
   backdrop->color = kBackdrop;  // blocks what lies beneath while a race runs
   panels::Stretch(&backdrop->gameObject());
   engine::GameObject* root = &backdrop->gameObject();
-  panels::AddMirrored("Table", root, {0, 0, 0}, {1080, 1750}, "backgrounds/race_table_half");
+  panels::AddMirrored("Table", root, {0, 0, 0}, kPanelSize, "backgrounds/race_table_half");
   auto* race = root->AddComponent<RacePanel>();
   scene.racePanel = race;
 
@@ -159,6 +171,7 @@ void BuildRacePanel(GameScene& scene) {
   race->vipRoot = AddBadge("VipRoot", root, "vip", race->vipTicketLabel);
   race->vvipRoot = AddBadge("VvipRoot", root, "vvip", race->vvipTicketLabel);
   BuildButtons(*race, root);
+  AnchorToTheEdges(*race, root);
   root->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
 // The hub and what it opens, over everything else on the canvas:
-//   - the hub "UIController", a root object of its own;
+//   - the hub "UIController" and the review component "InappReviewManager", root objects of
+//     their own;
 //   - the screens of later parts as plain panels for now: the login panel (it hides itself),
 //     the shop and the settings and exit panel (a close button or the back key hides them);
 //   - the promotion panel with the maker's two other games;
@@ -12,11 +13,13 @@
 
 #include "account/ExitPanel.h"
 #include "account/LoginPanel.h"
+#include "analytics/InappReviewManager.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "slot/BigWinBanner.h"
 #include "store/IapPanel.h"
 #include "ui/AlertView.h"
 #include "ui/InformPanel.h"
@@ -134,6 +137,22 @@ AlertView* BuildAlertView(GameScene& scene) {
   return alert;
 }
 
+// Over the machine, above the race; presses go through it to HOLD and RACE.
+BigWinBanner* BuildBigWinBanner(GameScene& scene) {
+  engine::GameObject* root = Place("BigWin", scene.canvas, {0, 0, 0}, {0, 0});
+  auto* moment = root->AddComponent<BigWinBanner>();
+  engine::Image* banner = panels::AddDecoration("Banner", root, {0, 150, 0}, {940, 340}, "showcase/big_win");
+  moment->banner = &banner->gameObject();
+  moment->titleLabel = AddLabel("Title", moment->banner, {0, 50, 0}, {700, 110}, 84, "BIG WIN");
+  moment->titleLabel->bold = true;
+  moment->amountLabel = AddLabel("Amount", moment->banner, {0, -55, 0}, {700, 110}, 90);
+  moment->amountLabel->bold = true;
+  moment->amountLabel->color = panels::kGold;
+  moment->amountLabel->wrap = false;
+  moment->banner->SetActive(false);
+  return moment;
+}
+
 }  // namespace
 
 void BuildScreens(GameScene& scene) {
@@ -141,11 +160,14 @@ void BuildScreens(GameScene& scene) {
 
   UIController* hub = engine::GameObject::Create("UIController")->AddComponent<UIController>();
   scene.uiController = hub;
+  // The review component publishes itself for the scene; a button may ask it for the dialog.
+  engine::GameObject::Create("InappReviewManager")->AddComponent<InappReviewManager>();
 
   hub->loginPanel = BuildLoginPanel(scene);
   hub->iapPanel = BuildClosablePanel<IapPanel>(scene, "IapPanel", "SHOP");
   hub->exitPanel = BuildClosablePanel<ExitPanel>(scene, "ExitPanel", "SETTINGS");
   BuildPromotionPanel(scene);
+  scene.bigWinBanner = BuildBigWinBanner(scene);
   hub->informPanel = BuildInformPanel(scene);
   hub->informText = BuildInformText(scene);
   // Hidden, the dialog is not found by the scene search: the scene hands it over.

@@ -173,6 +173,7 @@ void LinkSlotMachine(GameScene& scene) {
   machine->floatingCoinObject = scene.coinLabel;
   machine->floatingVipObject = scene.vipLabel;
   machine->floatingVVipObject = scene.vvipLabel;
+  machine->bigWinBanner = scene.bigWinBanner;
   // The count belongs to the choice area: shown with it, below its buttons.
   if (scene.bettingPanel && machine->lineMatchCountLabel) {
     engine::GameObject& count = machine->lineMatchCountLabel->gameObject();

@@ -119,30 +119,66 @@ void AddNote(std::vector<float>& out, const Note& note) {
   }
 }
 
-// The clip from its notes, scaled so that its loudest sample is kClipPeak.
+// The clip from its notes, scaled so that it sounds as loud as every other: its level
+// (SoundingLevel) is kClipLevel.
 engine::AudioClip Mix(std::string name, std::span<const Note> notes) {
   engine::AudioClip clip;
   clip.name = std::move(name);
   clip.sampleRate = kSampleRate;
   for (const Note& note : notes) AddNote(clip.samples, note);
-  float peak = 0;
-  for (float s : clip.samples) peak = std::max(peak, std::abs(s));
-  if (peak > 0)
-    for (float& s : clip.samples) s *= kClipPeak / peak;
+  const float level = SoundingLevel(clip);
+  if (level > 0)
+    for (float& s : clip.samples) s *= kClipLevel / level;
   return clip;
 }
 
 }  // namespace
 
+float SoundingLevel(const engine::AudioClip& clip) {
+  // 10 ms windows; the ones more than 20 dB below the loudest are the clip's fading tail.
+  const std::size_t window = static_cast<std::size_t>(std::max(1, clip.sampleRate / 100));
+  std::vector<double> powers;
+  for (std::size_t i = 0; i < clip.samples.size(); i += window) {
+    const std::size_t end = std::min(i + window, clip.samples.size());
+    double sum = 0;
+    for (std::size_t j = i; j < end; ++j) sum += double{clip.samples[j]} * clip.samples[j];
+    powers.push_back(sum / static_cast<double>(end - i));
+  }
+  if (powers.empty()) return 0;
+  const double gate = *std::max_element(powers.begin(), powers.end()) / 100;  // -20 dB
+  double sum = 0;
+  int counted = 0;
+  for (double p : powers)
+    if (p >= gate) sum += p, ++counted;
+  return counted > 0 ? static_cast<float>(std::sqrt(sum / counted)) : 0.0f;
+}
+
 engine::AudioClip Roulette() {
-  constexpr float kLength = 0.6f;
+  // As long as the longest spin, and a little more: the machine stops it at the last cell.
+  constexpr float kLength = 3.6f;
+  constexpr float kSpinUp = 0.6f;
   // The buzz of the reels climbs an octave and a half while the ticks speed up from 12 to
-  // about 45 a second and brighten, like a wheel gathering speed.
-  std::vector<Note> notes{
-      {.length = kLength, .fromHz = 150, .toHz = 450, .gain = 0.3f, .attack = 0.04f, .release = 0.08f, .voice = kBuzz}};
+  // about 45 a second and brighten, like a wheel gathering speed; then the wheel runs on at
+  // that speed, the buzz crossfading into a steady one.
+  std::vector<Note> notes{{.length = kSpinUp + 0.05f,
+                           .fromHz = 150,
+                           .toHz = 450,
+                           .gain = 0.3f,
+                           .attack = 0.04f,
+                           .release = 0.06f,
+                           .voice = kBuzz},
+                          {.start = kSpinUp - 0.01f,
+                           .length = kLength - kSpinUp + 0.01f,
+                           .fromHz = 450,
+                           .toHz = 470,
+                           .gain = 0.3f,
+                           .attack = 0.06f,
+                           .release = 0.12f,
+                           .voice = kBuzz}};
   float interval = 0.085f;
-  for (float at = 0; at + 0.03f < kLength; at += interval, interval *= 0.88f) {
-    const float progress = at / kLength;
+  constexpr float kFastest = 0.022f;
+  for (float at = 0; at + 0.03f < kLength - 0.1f; at += interval, interval = std::max(kFastest, interval * 0.88f)) {
+    const float progress = std::min(1.0f, at / kSpinUp);
     const float hz = 1800 + 1400 * progress;
     notes.push_back({.start = at,
                      .length = 0.025f,
@@ -155,6 +191,45 @@ engine::AudioClip Roulette() {
                      .voice = kMetal});
   }
   return Mix("roulette", notes);
+}
+
+engine::AudioClip ReelStop() {
+  // A low knock with a bright edge: a wheel caught by its catch.
+  const Note notes[] = {
+      {.length = 0.07f, .fromHz = 260, .toHz = 180, .gain = 0.8f, .attack = 0.003f, .decay = 0.015f, .release = 0.02f},
+      {.length = 0.03f,
+       .fromHz = 2400,
+       .toHz = 2000,
+       .gain = 0.35f,
+       .attack = 0.003f,
+       .decay = 0.004f,
+       .release = 0.01f,
+       .voice = kMetal},
+  };
+  return Mix("reelStop", notes);
+}
+
+engine::AudioClip BigWin() {
+  // Three rising chords (C, F, G) and a ringing C major on top, struck on bells.
+  constexpr float kChords[][3] = {{523.25f, 659.26f, 783.99f},
+                                  {698.46f, 880.00f, 1046.50f},
+                                  {783.99f, 987.77f, 1174.66f},
+                                  {1046.50f, 1318.51f, 1567.98f}};
+  std::vector<Note> notes;
+  for (int chord = 0; chord < 4; ++chord) {
+    const bool top = chord == 3;
+    for (float hz : kChords[chord])
+      notes.push_back({.start = 0.16f * static_cast<float>(chord),
+                       .length = top ? 0.9f : 0.2f,
+                       .fromHz = hz,
+                       .toHz = hz,
+                       .gain = 0.35f,
+                       .attack = 0.004f,
+                       .decay = top ? 0.4f : 0.12f,
+                       .release = top ? 0.2f : 0.04f,
+                       .voice = kBell});
+  }
+  return Mix("bigWin", notes);
 }
 
 engine::AudioClip LineMatch() {

@@ -1,5 +1,6 @@
 // The sound of the game: the "SoundManager" object with the one audio source that plays every
-// effect, and the six effects, synthesised here as the scene is built.
+// effect, a second one for the reels' stops, and the effects, synthesised here as the scene is
+// built.
 
 #include <memory>
 
@@ -29,6 +30,10 @@ void BuildSound(GameScene&) {
   sound->winClip = Share(sound_clips::Win());
   sound->loseClip = Share(sound_clips::Lose());
   sound->drawClip = Share(sound_clips::Draw());
+  sound->reelStopClip = Share(sound_clips::ReelStop());
+  sound->bigWinClip = Share(sound_clips::BigWin());
+  engine::GameObject* reels = engine::GameObject::Create("ReelSound", object);
+  sound->reelAudioSource = reels->AddComponent<engine::AudioSource>();
 }
 
 // Every part plays its effects through SoundManager::Instance(), so no other part holds a

@@ -42,8 +42,14 @@ void BuildModeLabels(VipMainPanel& panel, engine::GameObject* root) {
   panel.modeLabel = AddLabel("ModeLabel", &panel.modeBGImage->gameObject(), {0, 0, 0}, {300, 100}, 56, "VIP");
   panel.modeLabel->bold = true;
   panel.modeLabel->color = kModeTextColor;
-  panel.centerModeLabel = AddLabel("CenterModeLabel", root, {0, 600, 0}, {600, 130}, 100, "VIP");
-  panels::PinTop(&panel.centerModeLabel->gameObject());
+  // On a win plate of its own, over the main panel's with its "WIN" caption: the mode's name
+  // is no win. The game hides the label's object for a win, and the plate goes with it.
+  engine::Image* plate =
+      panels::AddDecoration("CenterModeLabel", root, {0, 600, 0}, {680, 130}, "backgrounds/win_plate");
+  panels::PinTop(&plate->gameObject());
+  panel.centerModeLabel = plate->gameObject().AddComponent<engine::Label>();
+  panel.centerModeLabel->fontSize = 100;
+  panel.centerModeLabel->text = "VIP";
   panel.centerModeLabel->bold = true;
   panel.centerModeLabel->color = panels::kGold;
 }

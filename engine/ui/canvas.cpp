@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@ namespace engine {
 
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  if (expand) return std::min(screenWidth / referenceResolution.x, screenHeight / referenceResolution.y);
   const float logWidth = std::log2(screenWidth / referenceResolution.x);
   const float logHeight = std::log2(screenHeight / referenceResolution.y);
   return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
@@ -50,6 +52,7 @@ void CanvasScaler::Fit() {
 void CanvasScaler::InspectorFields(nlohmann::json& out) const {
   Component::InspectorFields(out);
   out["matchWidthOrHeight"] = matchWidthOrHeight;
+  out["expand"] = expand;
 }
 
 }  // namespace engine

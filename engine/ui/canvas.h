@@ -43,6 +43,9 @@ class CanvasScaler : public Component {
   Vec2 referenceResolution{1080, 1920};
   // 0 fits the width, 1 the height, values between blend them (logarithmically).
   float matchWidthOrHeight = 0.0f;
+  // Instead of the match: the whole reference rectangle always shows, fitted by the tighter of
+  // the width and the height (a dialog that must never be cut, whatever the screen's shape).
+  bool expand = false;
 
   // Screen pixels per design unit for a screen of the given size.
   float ScaleFor(float screenWidth, float screenHeight) const;

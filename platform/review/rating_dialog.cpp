@@ -80,7 +80,8 @@ RatingDialog* RatingDialog::Show(std::shared_ptr<ReviewOperation> launch, std::f
 void RatingDialog::Build() {
   auto* root = &gameObject();
   root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
-  root->AddComponent<engine::CanvasScaler>();  // 1080 x 1920, fitted to the width
+  // 1080 x 1920, always whole: on a landscape window too the dialog is never cut.
+  root->AddComponent<engine::CanvasScaler>()->expand = true;
   // The review screen is the platform's own: the game pauses behind it, and the back key
   // closes it as "Not now" rather than reaching the game's panels.
   root->AddComponent<PlatformOverlay>()->onBack = [this] { NotNowAction(); };

@@ -9,7 +9,7 @@ app::ParsedCommandLine Parse(std::vector<std::string> args) { return app::ParseC
 TEST(CommandLine, ReadsEveryOption) {
   const auto parsed =
       Parse({"--headless", "--seed", "42", "--data-dir=/tmp/d", "--settings", "s.json", "--script", "-", "--dump",
-             "out.json", "--screenshot", "shot.png", "--size", "720x1280", "--scene", "title", "--quiet"});
+             "out.json", "--screenshot", "shot.png", "--size", "720x1280", "--scene", "showcase", "--quiet"});
   ASSERT_TRUE(parsed.ok) << parsed.error;
   const app::CommandLine& o = parsed.options;
   EXPECT_TRUE(o.headless);
@@ -23,7 +23,7 @@ TEST(CommandLine, ReadsEveryOption) {
   ASSERT_TRUE(o.size);
   EXPECT_EQ(o.size->width, 720);
   EXPECT_EQ(o.size->height, 1280);
-  EXPECT_EQ(o.scene, "title");
+  EXPECT_EQ(o.scene, "showcase");
 }
 
 TEST(CommandLine, PlayIsTheDefaultCommand) {

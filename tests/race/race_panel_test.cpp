@@ -17,6 +17,8 @@
 #include "engine/ui/label.h"
 #include "platform/analytics/fake_analytics.h"
 #include "race/RacePanel.h"
+#include "slot/BigWinBanner.h"
+#include "slot/FlotingCoin.h"
 #include "slot/SlotMachine.h"
 #include "support/game_scene_test.h"
 #include "ui/MainPanel.h"
@@ -247,6 +249,12 @@ TEST_F(RacePanelTest, WinningAllFiveCardsPaysCouponsAndTheDoubledPot) {
   EXPECT_EQ(property->GetRaceWinCount(), 5);
   EXPECT_EQ(CountEvent("GAME_vvip_reward"), 1);
   EXPECT_FALSE(race->rootRaceHold->activeSelf());  // the race ends by itself
+  // Five cards survived: a big win's moment, its coins flying to the wallet.
+  ASSERT_NE(machine->bigWinBanner, nullptr);
+  EXPECT_TRUE(machine->bigWinBanner->banner->activeInHierarchy());
+  EXPECT_EQ(machine->bigWinBanner->titleLabel->text, "RACE WON");
+  EXPECT_EQ(scene.canvas->GetComponentsInChildren<FlotingCoin>().size(),
+            static_cast<std::size_t>(BigWinBanner::BURST_COINS));
   RunFor(0.5 + kMargin);
   EXPECT_EQ(race->scoreLabel->text, "0");
   EXPECT_EQ(CardInPlay()->color, engine::Color::White());

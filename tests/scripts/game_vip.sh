@@ -49,6 +49,10 @@ expect $VIP_SPIN interactable true
 click $VIP_SPIN
 expect $VIPS text 0
 wait 4
+# Twelve times the stake is a big win: its banner, and the win counted up slowly.
+expect Canvas/BigWin/Banner active true
+expect Canvas/BigWin/Banner/Title text "BIG WIN"
+wait 1
 expect $MAIN/RewardLabel text 96
 click HoldButton
 wait 1

@@ -52,44 +52,53 @@ code=$?
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "play without a display printed more than one line: $(cat "$work/err")"
 holds "$work/err" "--headless"
 
-# --- headless scripts ---
-cat >"$work/pass.txt" <<'SCRIPT'
-# the title screen
-expect Title text Berrimax
-expect Canvas/Status text "The slot machine is being built"
-expect Title active true
+# --- headless scripts, on the game's scene ---
+COINS=Canvas/MainPanel/TopBar/CoinLabel
+cat >"$work/pass.txt" <<SCRIPT
+# the main screen of a new player
+expect $COINS text 1000
+expect Canvas/MainPanel/SpinPanel/SpinButton interactable true
 wait 0.5
 key back
+expect ExitPanel active true
 screenshot PASS_SHOT
 SCRIPT
 sed -i "s#PASS_SHOT#$work/mid.png#" "$work/pass.txt"
-run 0 --headless --scene title --data-dir "$work/d" --script "$work/pass.txt" --dump - --screenshot "$work/end.png"
+run 0 --headless --data-dir "$work/d" --script "$work/pass.txt" --dump - --screenshot "$work/end.png"
 holds "$work/out" '"objects"'
-holds "$work/out" '"Berrimax"'
+holds "$work/out" '"1000"'
 for png in mid end; do
   [ "$(head -c 4 "$work/$png.png" | tail -c 3)" = "PNG" ] || fail "$png.png is not a PNG"
 done
 [ -f "$work/d/prefs.json" ] || [ -d "$work/d" ] || fail "the data directory was not made"
 
-printf 'expect Title text Berrimax\nwait 1\nexpect Title text Jackpot\nexpect Title text Berrimax\n' >"$work/expect.txt"
-run 1 --headless --scene title --data-dir "$work/d" --script "$work/expect.txt"
-holds "$work/err" "expect.txt:3: expected Title text \"Jackpot\", found \"Berrimax\""
+printf 'expect %s text 1000\nwait 1\nexpect %s text 7777\nexpect %s text 1000\n' $COINS $COINS $COINS >"$work/expect.txt"
+run 1 --headless --data-dir "$work/e" --script "$work/expect.txt"
+holds "$work/err" "expect.txt:3: expected $COINS text \"7777\", found \"1000\""
 
 printf 'frames 2\nfly Title\n' >"$work/malformed.txt"
-run 2 --headless --scene title --data-dir "$work/d" --script "$work/malformed.txt"
+run 2 --headless --data-dir "$work/d" --script "$work/malformed.txt"
 holds "$work/err" "malformed.txt:2: unknown command 'fly'"
 
-printf 'click Canvas/SpinButton\n' | timeout 60 "$berrimax" --headless --scene title --data-dir "$work/d" --script - \
+printf 'click Canvas/SpinButton\n' | timeout 60 "$berrimax" --headless --data-dir "$work/d" --script - \
   >"$work/out" 2>"$work/err"
 [ $? -eq 2 ] || fail "an unknown path did not exit 2"
 holds "$work/err" "<stdin>:1: no object 'Canvas/SpinButton' in the scene"
 
-run 2 --headless --scene title --data-dir "$work/d" --script "$work/none.txt"
+run 2 --headless --data-dir "$work/d" --script "$work/none.txt"
 holds "$work/err" "cannot read script"
 
+# A press no player could make: SPIN under the slot chooser.
+printf 'click Canvas/MainPanel/SpinPanel/VipSlotButton\nclick Canvas/MainPanel/SpinPanel/SpinButton\n' >"$work/covered.txt"
+run 2 --headless --data-dir "$work/c" --script "$work/covered.txt"
+holds "$work/err" "covered.txt:2: 'Canvas/MainPanel/SpinPanel/SpinButton' is covered at its centre by 'Canvas/VipSelectPanel"
+# A tap at design coordinates: the centre of SPIN, on a screen half the design size.
+printf 'tap 0 -730\nexpect %s text 992\n' $COINS >"$work/tap.txt"
+run 0 --headless --size 540x960 --data-dir "$work/t" --script "$work/tap.txt"
+
 # Same seed, same script: the same dump.
-run 0 --headless --seed 7 --scene title --data-dir "$work/d" --dump "$work/a.json"
-run 0 --headless --seed 7 --scene title --data-dir "$work/d" --dump "$work/b.json"
+run 0 --headless --seed 7 --data-dir "$work/s1" --dump "$work/a.json"
+run 0 --headless --seed 7 --data-dir "$work/s2" --dump "$work/b.json"
 cmp -s "$work/a.json" "$work/b.json" || fail "two runs with one seed differ"
 
 [ "$failures" -eq 0 ] && echo "all checks passed"

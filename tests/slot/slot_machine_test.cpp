@@ -7,6 +7,7 @@
 
 #include "engine/ui/sprite_renderer.h"
 #include "race/RacePanel.h"
+#include "slot/BigWinBanner.h"
 #include "slot_scene.h"
 
 namespace {
@@ -190,6 +191,9 @@ TEST_F(SlotMachineTest, EvaluationShowsTheWinAndOffersTheChoice) {
     const int matched = static_cast<int>(c.lines.size());
     EXPECT_EQ(machine->matchCount, matched);
     EXPECT_EQ(machine->score, c.score);
+    const bool big = BigWinBanner::IsBig(c.score, machine->betting);
+    EXPECT_EQ(Played().back(), big ? "bigWinClip" : "lineMatchClip");
+    RunFor(1.3);  // the win counts up into its label
     EXPECT_EQ(main->rewardLabel->text, std::to_string(c.score));
     EXPECT_EQ(machine->lineMatchCountLabel->text, std::to_string(matched) + " Line Match");
     EXPECT_TRUE(Shown(machine->bettingPanel));
@@ -198,7 +202,6 @@ TEST_F(SlotMachineTest, EvaluationShowsTheWinAndOffersTheChoice) {
     EXPECT_EQ(DrawnLines(), matched);
     for (const char* line : c.lines) EXPECT_TRUE(Logged(std::string("smae ---> linetype ==> ") + line)) << line;
     EXPECT_EQ(CellsWithBackground("cells/match_bg"), c.matchedCells);
-    EXPECT_EQ(Played().back(), "lineMatchClip");
     EXPECT_TRUE(SpinControlsUsable());
     EXPECT_EQ(Coins(), c.mode == GAME_TYPE::NORMAL ? 1000 - c.stake : 1000);  // the win waits for HOLD
 

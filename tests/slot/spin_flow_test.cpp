@@ -51,7 +51,7 @@ TEST_F(SpinFlowTest, AutoSpinWithTheRaceSkippedHoldsTheWinAndSpinsOn) {
   SlotMachine::bAuto = true;
   GameProperty::Instance()->SetIgnoreRace(true);
   SpinTo(kAllZero);
-  EXPECT_EQ(main->rewardLabel->text, "208");
+  EXPECT_EQ(machine->score, 208);
   EXPECT_FALSE(machine->bettingPanel->activeSelf());  // no choice offered
   EXPECT_FALSE(SpinControlsUsable());
   EXPECT_EQ(Coins(), 992);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/audio_source.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/line_renderer.h"
+#include "slot/BigWinBanner.h"
 #include "slot/FlotingCoin.h"
 #include "slot_scene.h"
 
@@ -122,3 +125,76 @@ TEST_F(WinPresentationTest, CoinIconsBurstThenFallIntoTheTargetLabel) {
 }
 
 }  // namespace
+
+// --- the win's moment: the count, the big win, the sounds of the reels ---
+
+class WinMomentTest : public WinPresentationTest {
+ protected:
+  static constexpr SlotSceneTest::Cells kCherryRow{0, 1, 2, 3, 3, 3, 2, 1, 0};  // 16 at bet 8: small
+  static constexpr SlotSceneTest::Cells kAllAlike{0, 0, 0, 0, 0, 0, 0, 0, 0};   // 208 at bet 8: big
+  const std::vector<std::string>& ReelPlays() const { return sound->reelAudioSource->history(); }
+  BigWinBanner* banner() const { return scene.bigWinBanner; }
+};
+
+TEST_F(WinMomentTest, TheWinCountsUpUnderItsWinCaption) {
+  SpinTo(kCherryRow);
+  const int win = machine->score;
+  ASSERT_GT(win, 0);
+  EXPECT_LT(std::stoi(main->rewardLabel->text), win / 4) << "it starts from nothing";
+  RunFor(0.2);
+  const int halfway = std::stoi(main->rewardLabel->text);
+  EXPECT_GT(halfway, 0);
+  EXPECT_LT(halfway, win);
+  RunFor(0.3);
+  EXPECT_EQ(main->rewardLabel->text, std::to_string(win));
+  EXPECT_EQ(scene.canvas->Find("MainPanel/WinCaption")->GetComponent<engine::Label>()->text, "WIN");
+  EXPECT_FALSE(banner()->banner->activeSelf()) << "a small win has no banner";
+}
+
+TEST_F(WinMomentTest, HoldDuringTheCountBanksTheWholeWinAndCountsItDown) {
+  SpinTo(kCherryRow);
+  machine->HoldButtonAction();
+  EXPECT_EQ(main->rewardLabel->text, std::to_string(machine->score)) << "the count is completed first";
+  RunFor(0.6);
+  EXPECT_EQ(main->rewardLabel->text, "");
+  EXPECT_EQ(Coins(), 1000 - 8 + machine->score);
+}
+
+TEST_F(WinMomentTest, ABigWinHasItsBannerFanfareAndCoinsFlyingWhenItIsBanked) {
+  SpinTo(kAllAlike);
+  ASSERT_TRUE(BigWinBanner::IsBig(machine->score, 8));
+  EXPECT_TRUE(banner()->banner->activeInHierarchy());
+  EXPECT_EQ(banner()->titleLabel->text, "BIG WIN");
+  EXPECT_EQ(Played().back(), "bigWinClip");
+  EXPECT_TRUE(FlyingIcons().empty()) << "no coins fly before the win is banked";
+
+  RunFor(1.3);
+  EXPECT_EQ(banner()->amountLabel->text, std::to_string(machine->score));
+  machine->HoldButtonAction();
+  EXPECT_EQ(FlyingIcons().size(), static_cast<std::size_t>(BigWinBanner::BURST_COINS));
+  RunFor(BigWinBanner::SWEEP_SECONDS + 0.1);
+  EXPECT_TRUE(FlyingIcons().empty()) << "landed icons do not pile up on the wallet";
+  RunFor(BigWinBanner::SHOW_SECONDS);
+  EXPECT_FALSE(banner()->banner->activeSelf());
+}
+
+TEST_F(WinMomentTest, TheWhirrRunsUntilTheLastCellStopsAndEachStopClicks) {
+  engine::AudioSource* effects = sound->soundAudioSource.get();
+  // Long clips, so that only the machine can end the whirr early.
+  auto whirr = std::make_shared<engine::AudioClip>();
+  whirr->name = "rouletteClip";
+  whirr->samples.assign(44100 * 4, 0.0f);
+  sound->rouletteClip = whirr;
+  machine->DoRoulette();
+  SetResults(kNoMatch);
+  float lastStop = 0;
+  for (int frame = 0; frame < 4 * 60 && effects->isPlaying(); ++frame) {
+    Step();
+    lastStop = engine.clock().unscaledTime();
+  }
+  EXPECT_EQ(ReelPlays().size(), 9u) << "a click for each cell";
+  for (const std::string& play : ReelPlays()) EXPECT_EQ(play, "reelStopClip");
+  EXPECT_FALSE(effects->isPlaying()) << "the whirr stopped with the last cell";
+  EXPECT_GE(lastStop, SlotRoulette::kMinRouletteTime);
+  EXPECT_LE(lastStop, SlotMachine::MaxRouletteTime + 0.05f);
+}

@@ -45,7 +45,8 @@ class GameTest : public ::testing::Test {
   engine::GameObject* MakeObject(std::string name, engine::GameObject* parent = nullptr) {
     return engine::GameObject::Create(std::move(name), parent);
   }
-  // A sound manager on its own object, wired to an audio source there, with its six clips
+  // A sound manager on its own object, wired to an audio source there (the reels' source on a
+  // child "ReelSound"), with its clips
   // named after their fields ("coinGetClip", ...), so a source's history names what played.
   SoundManager* MakeSoundManager() {
     engine::GameObject* object = MakeObject("SoundManager");
@@ -64,6 +65,9 @@ class GameTest : public ::testing::Test {
     sound->winClip = clip("winClip");
     sound->loseClip = clip("loseClip");
     sound->drawClip = clip("drawClip");
+    sound->reelStopClip = clip("reelStopClip");
+    sound->bigWinClip = clip("bigWinClip");
+    sound->reelAudioSource = MakeObject("ReelSound", object)->AddComponent<engine::AudioSource>();
     return sound;
   }
 

@@ -170,3 +170,18 @@ TEST_F(UIControllerTest, HomeButtonOfTheCoinScreenOpensTheSettings) {
 }
 
 }  // namespace
+
+TEST_F(UIControllerTest, RateUsBesideHomeOpensTheStorePage) {
+  ASSERT_TRUE(Click("Canvas/MainPanel/SpinPanel/RateButton"));
+  ASSERT_FALSE(engine.application().openedUrls().empty());
+  EXPECT_EQ(Text("InformLabel"), "Preparing...");
+  EXPECT_EQ(CountEvent("REVIEW_exit_web_store"), 1);
+}
+
+TEST_F(UIControllerTest, TheReviewComponentIsInTheScene) {
+  InappReviewManager* manager = InappReviewManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->ShowAndroidReview();
+  Step();
+  EXPECT_EQ(CountEvent("REVIEW_start"), 1);
+}

@@ -1,5 +1,5 @@
-// The synthesised sound effects: how long they last, how loud they get, that they start and
-// end in silence, and that each sounds like what it stands for (a climb for a win, a fall for
+// The synthesised sound effects: how long they last, how loud they get (all alike), that they
+// start and end in silence, and that each sounds like what it stands for (a climb for a win, a fall for
 // a loss, two separate sounds for the two pings and the two-tone blip).
 
 #include "app/scene/sound_clips.h"
@@ -27,6 +27,8 @@ double PitchBetween(const engine::AudioClip& clip, double from, double to) {
 // a quarter of the clip's peak (a run of such windows is one attack; before the clip is silence).
 int Attacks(const engine::AudioClip& clip) {
   const std::size_t window = static_cast<std::size_t>(clip.sampleRate) / 200;
+  float peak = 0;
+  for (float s : clip.samples) peak = std::max(peak, std::abs(s));
   std::vector<float> loudest;
   for (std::size_t i = 0; i + window <= clip.samples.size(); i += window) {
     float peak = 0;
@@ -37,7 +39,7 @@ int Attacks(const engine::AudioClip& clip) {
   bool rising = false;
   for (std::size_t i = 0; i < loudest.size(); ++i) {
     const float before = i >= 2 ? loudest[i - 2] : 0.0f;
-    const bool rises = loudest[i] - before > 0.25f * sound_clips::kClipPeak;
+    const bool rises = loudest[i] - before > 0.25f * peak;
     attacks += rises && !rising;
     rising = rises;
   }
@@ -55,12 +57,14 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {sound_clips::Roulette, "roulette", 0.5f, 0.7f, Pitch::Rises, 0},
+    {sound_clips::Roulette, "roulette", 3.5f, 3.8f, Pitch::Either, 0},
     {sound_clips::LineMatch, "lineMatch", 0.3f, 1.0f, Pitch::Rises, 0},
     {sound_clips::CoinGet, "coinGet", 0.15f, 0.5f, Pitch::Rises, 2},
     {sound_clips::Win, "win", 0.3f, 1.0f, Pitch::Rises, 0},
     {sound_clips::Lose, "lose", 0.3f, 1.0f, Pitch::Falls, 0},
     {sound_clips::Draw, "draw", 0.1f, 0.5f, Pitch::Either, 2},
+    {sound_clips::ReelStop, "reelStop", 0.04f, 0.1f, Pitch::Either, 1},
+    {sound_clips::BigWin, "bigWin", 0.9f, 2.0f, Pitch::Rises, 0},
 };
 
 TEST(SoundClips, AreShortMonoClipsNamedForTheirEffect) {
@@ -84,18 +88,47 @@ TEST(SoundClips, PeakBelowFullScaleAndFadeInAndOutWithoutClicks) {
       peak = std::max(peak, std::abs(clip.samples[i]));
       if (i > 0) biggestStep = std::max(biggestStep, std::abs(clip.samples[i] - clip.samples[i - 1]));
     }
-    EXPECT_LE(peak, 0.8f);
-    EXPECT_GE(peak, 0.5f);  // loud enough to be heard over the others
+    EXPECT_LE(peak, 0.95f);  // no clip is clipped
     // A note cut off or started at full level jumps by about its level in one sample.
-    EXPECT_LT(biggestStep, 0.5f);
+    EXPECT_LT(biggestStep, 0.7f * peak);
     // The first and last millisecond stay near silence: the clip does not start or stop on a click.
     const auto ms = static_cast<std::ptrdiff_t>(clip.sampleRate / 1000);
     auto loudest = [](auto from, auto to) {
       return std::abs(*std::max_element(from, to, [](float a, float b) { return std::abs(a) < std::abs(b); }));
     };
-    EXPECT_LT(loudest(clip.samples.begin(), clip.samples.begin() + ms), 0.25f);
-    EXPECT_LT(loudest(clip.samples.end() - ms, clip.samples.end()), 0.05f);
+    EXPECT_LT(loudest(clip.samples.begin(), clip.samples.begin() + ms), 0.36f * peak);
+    EXPECT_LT(loudest(clip.samples.end() - ms, clip.samples.end()), 0.07f * peak);
   }
+}
+
+// RMS over the sounding part of a clip: from its first to its last sample within 20 dB of its
+// peak, so silence around a sound does not count. Measured here in its own way, not as the
+// synthesis levels the clips.
+double SoundingRms(const engine::AudioClip& clip) {
+  float peak = 0;
+  for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+  std::size_t first = 0, last = clip.samples.size();
+  while (first < last && std::abs(clip.samples[first]) < peak / 10) ++first;
+  while (last > first && std::abs(clip.samples[last - 1]) < peak / 10) --last;
+  double sum = 0;
+  for (std::size_t i = first; i < last; ++i) sum += double{clip.samples[i]} * clip.samples[i];
+  return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0;
+}
+
+// A race's beeps and the machine's chimes sound equally loud: every clip is within 3 dB (RMS)
+// of every other.
+TEST(SoundClips, AreLevelledWithinThreeDecibels) {
+  double quietest = 1e9, loudest = 0;
+  const char* quietestName = "";
+  const char* loudestName = "";
+  for (const Case& c : kCases) {
+    const double rms = SoundingRms(c.make());
+    if (rms < quietest) quietest = rms, quietestName = c.name;
+    if (rms > loudest) loudest = rms, loudestName = c.name;
+  }
+  ASSERT_GT(quietest, 0);
+  EXPECT_LE(20 * std::log10(loudest / quietest), 3.0)
+      << loudestName << " at " << loudest << " against " << quietestName << " at " << quietest;
 }
 
 TEST(SoundClips, SoundLikeWhatTheyStandFor) {
