@@ -43,7 +43,8 @@ void BM_EveryBoard(benchmark::State& state) {
 BENCHMARK(BM_EveryBoard)->DenseRange(5, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least a simulated spin can cost: the same engine, the same one draw per board and the
-// game's own evaluation, with nothing recorded but the total win.
+// same evaluation (the game's, for the boards where a line matches), with nothing recorded
+// but the total win.
 std::uint64_t BareSpins(std::uint64_t seed, std::uint64_t spins) {
   std::mt19937_64 engine(seed);
   const SlotMathematics::BoardDraw draw(kSimulatedSymbols);
@@ -51,7 +52,8 @@ std::uint64_t BareSpins(std::uint64_t seed, std::uint64_t spins) {
   std::uint64_t total = 0;
   for (std::uint64_t spin = 0; spin < spins; ++spin) {
     draw.Draw(engine, board);
-    total += static_cast<std::uint64_t>(LineEvaluation::Evaluate(board, SlotGameType::NORMAL, 1).winInBets);
+    if (LineEvaluation::AnyLineMatches(board))
+      total += static_cast<std::uint64_t>(LineEvaluation::Evaluate(board, SlotGameType::NORMAL, 1).winInBets);
   }
   return total;
 }

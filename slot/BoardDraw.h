@@ -2,7 +2,7 @@
 // A whole board from one draw: the nine cells of n symbols are the nine base-n digits of one
 // uniform number below n^9 (drawn without bias by UniformBelow), so every board is equally
 // likely and a spin costs one draw from the engine instead of nine. The digits are taken by
-// multiplying with a precomputed reciprocal, not by nine divisions.
+// multiplying with precomputed reciprocals, not by nine divisions.
 
 #include <array>
 #include <bit>
@@ -19,10 +19,9 @@ class BoardDraw {
   // 1 <= symbols <= kMaxSymbols, so that n^9 stays below 2^kDividendBits.
   explicit BoardDraw(int symbols) : n_(static_cast<std::uint64_t>(symbols)) {
     for (int cell = 0; cell < LineEvaluation::kCellCount; ++cell) boards_ *= n_;
-    // x / n == (x * m) >> (kDividendBits + l) for every x below 2^kDividendBits, with
-    // 2^l >= n and m = ceil(2^(kDividendBits + l) / n) (Granlund and Montgomery).
-    shift_ = kDividendBits + static_cast<int>(std::bit_width(n_ - 1));
-    magic_ = static_cast<std::uint64_t>(((UInt128{1} << shift_) + n_ - 1) / n_);
+    for (int cell = 0; cell < kLowCells; ++cell) lowBoards_ *= n_;
+    cell_ = Divisor::For(n_);
+    low_ = Divisor::For(lowBoards_);
   }
 
   std::uint64_t boards() const { return boards_; }
@@ -33,23 +32,45 @@ class BoardDraw {
   }
 
   // The board numbered `number` (below boards()): cell i is its i-th base-n digit, lowest first.
+  // The low five digits and the high four are taken as two chains that do not wait on each other.
   void Fill(std::uint64_t number, std::array<int, LineEvaluation::kCellCount>& board) const {
-    std::uint64_t digits = number;
-    for (int& cell : board) {
-      const auto quotient = static_cast<std::uint64_t>((static_cast<UInt128>(digits) * magic_) >> shift_);
-      cell = static_cast<int>(digits - quotient * n_);
-      digits = quotient;
+    std::uint64_t high = low_.Divide(number);
+    std::uint64_t low = number - high * lowBoards_;
+    for (int cell = 0; cell < kLowCells; ++cell) {
+      const std::uint64_t lowRest = cell_.Divide(low);
+      board[static_cast<std::size_t>(cell)] = static_cast<int>(low - lowRest * n_);
+      low = lowRest;
+      if (cell + kLowCells < LineEvaluation::kCellCount) {
+        const std::uint64_t highRest = cell_.Divide(high);
+        board[static_cast<std::size_t>(cell + kLowCells)] = static_cast<int>(high - highRest * n_);
+        high = highRest;
+      }
     }
   }
 
  private:
   static constexpr int kDividendBits = 52;  // 50^9 < 2^51
+  static constexpr int kLowCells = 5;
   static_assert(kMaxSymbols <= 50);
 
+  // x / d == (x * m) >> (kDividendBits + l) for every x below 2^kDividendBits, with 2^l >= d
+  // and m = ceil(2^(kDividendBits + l) / d) (Granlund and Montgomery). m stays below 2^54,
+  // so x * m fits 128 bits, for every divisor used here (n, and n^5 up to 50^5).
+  struct Divisor {
+    std::uint64_t magic = 0;
+    int shift = 0;
+    static Divisor For(std::uint64_t d) {
+      const int shift = kDividendBits + static_cast<int>(std::bit_width(d - 1));
+      return {static_cast<std::uint64_t>(((UInt128{1} << shift) + d - 1) / d), shift};
+    }
+    std::uint64_t Divide(std::uint64_t x) const {
+      return static_cast<std::uint64_t>((static_cast<UInt128>(x) * magic) >> shift);
+    }
+  };
+
   std::uint64_t n_;
-  std::uint64_t boards_ = 1;
-  int shift_ = 0;
-  std::uint64_t magic_ = 0;
+  std::uint64_t boards_ = 1, lowBoards_ = 1;
+  Divisor cell_, low_;
 };
 
 }  // namespace SlotMathematics

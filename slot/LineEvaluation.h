@@ -67,4 +67,14 @@ struct Result {
 // Evaluates nine symbol indices (cells 0..8) for a mode and a bet in coins.
 Result Evaluate(const std::array<int, kCellCount>& symbols, SlotGameType mode, int betting);
 
+// Whether any line matches: Evaluate's matchCount > 0, without branches, so that the many
+// boards that pay nothing (seven in ten in the normal mode) are told apart cheaply.
+inline bool AnyLineMatches(const std::array<int, kCellCount>& s) {
+  bool any = false;
+  for (const auto& line : kLineCells)
+    any |= (s[static_cast<std::size_t>(line[0])] == s[static_cast<std::size_t>(line[1])]) &
+           (s[static_cast<std::size_t>(line[1])] == s[static_cast<std::size_t>(line[2])]);
+  return any;
+}
+
 }  // namespace LineEvaluation

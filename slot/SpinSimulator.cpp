@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <random>
 #include <thread>
 
@@ -19,18 +20,30 @@ void SpinTally::Add(const LineEvaluation::Result& result) {
   if (win >= spinsByWin.size()) spinsByWin.resize(win + 1);
   ++spinsByWin[win];
   if (result.matchCount == 0) return;  // most spins: nothing else to add
-  for (std::size_t line = 0; line < linePaySum.size(); ++line) {
+  // Only the matched lines pay: one or two of the eight on nearly every paying spin.
+  unsigned matched = 0;
+  for (std::size_t line = 0; line < linePaySum.size(); ++line) matched |= unsigned{result.matched[line]} << line;
+  for (; matched != 0; matched &= matched - 1) {
+    const auto line = static_cast<std::size_t>(std::countr_zero(matched));
     const auto pay = static_cast<std::uint64_t>(result.linePayInBets[line]);
     linePaySum[line] += pay;
     linePaySquareSum[line] += pay * pay;
     linePayWinSum[line] += pay * win;
   }
+  if (result.matchCount < 2) return;  // every bonus takes two lines or more
   for (std::size_t bonus = 0; bonus < bonusSum.size(); ++bonus) {
     const auto pay = static_cast<std::uint64_t>(result.bonusInBets[bonus]);
     bonusSum[bonus] += pay;
     bonusSquareSum[bonus] += pay * pay;
     bonusWinSum[bonus] += pay * win;
   }
+}
+
+void SpinTally::AddNoMatch(std::uint64_t count) {
+  spins += count;
+  spinsByMatchCount[0] += count;
+  if (spinsByWin.empty()) spinsByWin.resize(1);
+  spinsByWin[0] += count;
 }
 
 namespace {
@@ -80,10 +93,15 @@ void SimulateChunk(SlotGameType mode, int symbols, std::uint64_t seed, std::uint
   std::mt19937_64 engine(seed);
   std::array<int, LineEvaluation::kCellCount> board{};
   const BoardDraw draw(symbols);
+  std::uint64_t paidNothing = 0;  // counted here and added once: most spins
   for (std::uint64_t spin = 0; spin < spins; ++spin) {
     draw.Draw(engine, board);
-    tally.Add(LineEvaluation::Evaluate(board, mode, 1));
+    if (LineEvaluation::AnyLineMatches(board))
+      tally.Add(LineEvaluation::Evaluate(board, mode, 1));
+    else
+      ++paidNothing;
   }
+  tally.AddNoMatch(paidNothing);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct SpinTally {
   std::array<std::uint64_t, LineEvaluation::kBonusCount> bonusSum{}, bonusSquareSum{}, bonusWinSum{};
 
   void Add(const LineEvaluation::Result& result);
+  void AddNoMatch(std::uint64_t count = 1);  // the same as Add for `count` spins with no line matched
   void Merge(const SpinTally& other);
   bool operator==(const SpinTally&) const = default;
 };

@@ -1,11 +1,14 @@
 #pragma once
 // What SDL itself costs, without the game: a window opened exactly as the game's window opens
-// it (the same hints, flags and renderer, with the same fall-back to software drawing), for
-// the bare programs the benchmarks measure the game against.
+// it (the same hints, flags and renderer, with the same fall-back to software drawing where
+// there is no accelerated renderer or its OpenGL draws on the processor), for the bare
+// programs the benchmarks measure the game against.
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 struct BareWindow {
   // `software`: straight to SDL's software renderer, as the off-screen benchmarks draw.
@@ -18,6 +21,10 @@ struct BareWindow {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return;
     if (!software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && OpenGlInSoftware()) {  // as the game chooses (frontend/sdl/renderer_choice.h)
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   ~BareWindow() {
@@ -28,6 +35,17 @@ struct BareWindow {
   bool ok() const {
     if (!renderer) std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
     return renderer != nullptr;
+  }
+  bool OpenGlInSoftware() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+      if (std::strstr(name, software)) return true;
+    return false;
   }
   void PresentCleared() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

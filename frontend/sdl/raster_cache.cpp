@@ -1,7 +1,10 @@
 #include "frontend/sdl/raster_cache.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,16 @@ namespace frontend {
 namespace {
 
 constexpr std::string_view kMagic = "BERRIMAX-RASTER-1";
+constexpr const char* kFirstFrameList = "first-frame.list";
+
+// An entry's file name as the cache makes them: 16 hex digits and the kind. Anything else in
+// the list (a damaged or planted line) is not touched.
+bool IsEntryName(const std::string& name) {
+  const auto dot = name.find('.');
+  if (dot != 16 || (name.substr(dot) != ".raster" && name.substr(dot) != ".aspect")) return false;
+  return std::all_of(name.begin(), name.begin() + 16,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
 
 class Hash {
  public:
@@ -43,10 +56,16 @@ bool Take(const std::string& in, std::size_t& at, T* plain) {
   return true;
 }
 
+// The whole file in one read (a raster is up to 16 MiB: no character-by-character copying).
 std::optional<std::string> ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return std::nullopt;
+  return bytes;
 }
 
 std::string Hex(std::uint64_t value) {
@@ -78,9 +97,11 @@ std::string RasterCache::Header(char kind, std::uint64_t contentHash) const {
   return out;
 }
 
-std::optional<Raster> RasterCache::Load(const RasterKey& key) const {
+std::optional<Raster> RasterCache::Load(const RasterKey& key) {
   if (!enabled()) return std::nullopt;
-  const std::optional<std::string> bytes = ReadAll(FileOf(key.contentHash, &key));
+  const std::filesystem::path file = FileOf(key.contentHash, &key);
+  if (!flushed_) firstFrame_.push_back(file.filename().string());
+  const std::optional<std::string> bytes = ReadAll(file);
   const std::string header = Header('R', key.contentHash);
   if (!bytes || bytes->compare(0, header.size(), header) != 0) return std::nullopt;
   std::size_t at = header.size();
@@ -98,9 +119,11 @@ std::optional<Raster> RasterCache::Load(const RasterKey& key) const {
   return raster;
 }
 
-std::optional<float> RasterCache::LoadAspect(std::uint64_t contentHash) const {
+std::optional<float> RasterCache::LoadAspect(std::uint64_t contentHash) {
   if (!enabled()) return std::nullopt;
-  const std::optional<std::string> bytes = ReadAll(FileOf(contentHash, nullptr));
+  const std::filesystem::path file = FileOf(contentHash, nullptr);
+  if (!flushed_) firstFrame_.push_back(file.filename().string());
+  const std::optional<std::string> bytes = ReadAll(file);
   const std::string header = Header('A', contentHash);
   if (!bytes || bytes->size() != header.size() + sizeof(float) || bytes->compare(0, header.size(), header) != 0)
     return std::nullopt;
@@ -130,6 +153,13 @@ void RasterCache::KeepAspect(std::uint64_t contentHash, float aspect) {
 }
 
 void RasterCache::Flush(engine::Log& log) {
+  if (!flushed_ && enabled()) {
+    flushed_ = true;
+    std::string names;
+    for (const std::string& name : firstFrame_) names += name + "\n";
+    firstFrame_.clear();
+    queued_.push_back({dir_ / kFirstFrameList, std::move(names)});
+  }
   if (queued_.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
@@ -153,6 +183,19 @@ void RasterCache::Flush(engine::Log& log) {
     }
   }
   queued_.clear();
+}
+
+void RasterCache::Prefetch(const std::filesystem::path& dir) {
+  if (dir.empty()) return;
+  std::ifstream list(dir / kFirstFrameList);
+  std::string name;
+  while (std::getline(list, name)) {
+    if (!IsEntryName(name)) continue;
+    const int fd = ::open((dir / name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);  // read ahead in the background
+    ::close(fd);
+  }
 }
 
 }  // namespace frontend

@@ -44,13 +44,18 @@ class RasterCache {
 
   bool enabled() const { return !dir_.empty(); }
 
-  std::optional<Raster> Load(const RasterKey& key) const;
-  std::optional<float> LoadAspect(std::uint64_t contentHash) const;
+  std::optional<Raster> Load(const RasterKey& key);
+  std::optional<float> LoadAspect(std::uint64_t contentHash);
   // Queues an entry to be written at the next Flush.
   void Keep(const RasterKey& key, const Raster& raster);
   void KeepAspect(std::uint64_t contentHash, float aspect);
   // Writes what was queued. A folder that cannot be written turns the cache off (one log line).
+  // The first call also notes which entries the first frame read, for Prefetch.
   void Flush(engine::Log& log);
+
+  // Asks the system to read, in the background, the entries the last run's first frame read,
+  // so that a cold start finds them in memory (called while the window opens).
+  static void Prefetch(const std::filesystem::path& dir);
   bool pending() const { return !queued_.empty(); }
 
  private:
@@ -64,6 +69,8 @@ class RasterCache {
   std::filesystem::path dir_;
   std::string version_;
   std::vector<Queued> queued_;
+  std::vector<std::string> firstFrame_;  // entry names read or made before the first Flush
+  bool flushed_ = false;
 };
 
 }  // namespace frontend

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "frontend/sdl/audio_output.h"
+#include "frontend/sdl/raster_cache.h"
+#include "frontend/sdl/renderer_choice.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/view/frame_signature.h"
 #include "frontend/view/hit_test.h"
@@ -240,8 +242,12 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  std::jthread preparing;  // joined on every way out, before the engine is touched
-  if (options.prepare) preparing = std::jthread(options.prepare);
+  // Joined on every way out, before the engine is touched. The art the last start's first frame
+  // read is asked for first, so that a cold start reads it from disk while SDL starts.
+  std::jthread preparing([&options] {
+    RasterCache::Prefetch(options.rasterCacheDir);
+    if (options.prepare) options.prepare();
+  });
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = std::string("cannot reach the display: ") + SDL_GetError();
     return false;
@@ -250,11 +256,9 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
                                         options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = nullptr;
   if (window) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-      engine.log().Info(std::string("no accelerated drawing (") + SDL_GetError() + "); drawing in software");
-      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    std::string note;
+    renderer = CreateWindowRenderer(window, &note);
+    if (!note.empty()) engine.log().Info(note);
   }
   if (!renderer) {
     *error = std::string("cannot open a window: ") + SDL_GetError();

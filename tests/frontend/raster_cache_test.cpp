@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "frontend/sdl/sprite_library.h"
 #include "frontend/sdl/svg_rasteriser.h"
@@ -47,7 +49,8 @@ class RasterCacheTest : public ::testing::Test {
   }
   std::vector<fs::path> Entries() const {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() != ".list") files.push_back(entry.path());
     return files;
   }
 
@@ -62,7 +65,7 @@ TEST_F(RasterCacheTest, ReadsBackWhatWasRasterisedAndTheArtsShape) {
   const frontend::Raster made = KeepPlate(cache, 40, 20, false);
   EXPECT_FALSE(cache.pending());
 
-  const frontend::RasterCache later(dir, frontend::SvgRasteriser::Version());  // the next run
+  frontend::RasterCache later(dir, frontend::SvgRasteriser::Version());  // the next run
   const auto read = later.Load({hash, 40, 20, false});
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->width, 40);
@@ -82,7 +85,7 @@ TEST_F(RasterCacheTest, UsesNoEntryMadeForOtherArtSizeTintOrRasteriser) {
   EXPECT_FALSE(cache.Load({hash, 40, 21, false}).has_value()) << "another height";
   EXPECT_FALSE(cache.Load({hash, 40, 20, true}).has_value()) << "greyed";
   EXPECT_FALSE(cache.LoadAspect(hash + 1).has_value());
-  const frontend::RasterCache newer(dir, "librsvg 99.0.0");
+  frontend::RasterCache newer(dir, "librsvg 99.0.0");
   EXPECT_FALSE(newer.Load({hash, 40, 20, false}).has_value()) << "another rasteriser";
   EXPECT_FALSE(newer.LoadAspect(hash).has_value());
 }
@@ -125,6 +128,33 @@ TEST_F(RasterCacheTest, CorruptEntriesAreIgnoredAndRewritten) {
     EXPECT_TRUE(cache.LoadAspect(hash).has_value());
   }
   EXPECT_FALSE(log.ContainsText("art unreadable"));
+}
+
+TEST_F(RasterCacheTest, NotesTheEntriesTheFirstFrameReadForTheNextStart) {
+  {
+    frontend::RasterCache cache(dir, frontend::SvgRasteriser::Version());
+    KeepPlate(cache, 40, 20, false);
+  }
+  frontend::RasterCache next(dir, frontend::SvgRasteriser::Version());
+  ASSERT_TRUE(next.LoadAspect(hash).has_value());
+  ASSERT_TRUE(next.Load({hash, 40, 20, false}).has_value());
+  next.Flush(log);
+  next.Load({hash, 40, 20, true});  // after the first frame: not noted
+  next.Flush(log);
+  std::ifstream list(dir / "first-frame.list");
+  std::vector<std::string> names;
+  for (std::string name; std::getline(list, name);) names.push_back(name);
+  std::vector<std::string> entries;
+  for (const fs::path& file : Entries()) entries.push_back(file.filename().string());
+  std::sort(names.begin(), names.end());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(names, entries);
+
+  // A damaged list is read without harm: only entry names in the folder are read ahead.
+  std::ofstream(dir / "first-frame.list", std::ios::app) << "../../etc/passwd\n\nnot-an-entry.raster\n";
+  frontend::RasterCache::Prefetch(dir);
+  frontend::RasterCache::Prefetch(root / "nowhere");
+  frontend::RasterCache::Prefetch({});
 }
 
 TEST_F(RasterCacheTest, AFolderThatCannotBeWrittenTurnsTheCacheOff) {

@@ -86,6 +86,25 @@ TEST(BoardDraw, CellsAreTheBaseNDigitsOfTheNumberDrawn) {
   EXPECT_EQ(last, (std::array<int, 9>{4, 4, 4, 4, 4, 4, 4, 4, 4}));
 }
 
+// The quick test for a paying board agrees with the evaluation on every board of three symbols
+// (19,683), and a tally of the quick path equals a tally of the evaluation.
+TEST(AnyLineMatches, AgreesWithTheEvaluationOnEveryBoard) {
+  const SlotMathematics::BoardDraw draw(3);
+  SlotMathematics::SpinTally quick, full;
+  std::array<int, LineEvaluation::kCellCount> board{};
+  for (std::uint64_t number = 0; number < draw.boards(); ++number) {
+    draw.Fill(number, board);
+    const LineEvaluation::Result result = LineEvaluation::Evaluate(board, SlotGameType::NORMAL, 1);
+    ASSERT_EQ(LineEvaluation::AnyLineMatches(board), result.matchCount > 0) << number;
+    full.Add(result);
+    if (LineEvaluation::AnyLineMatches(board))
+      quick.Add(result);
+    else
+      quick.AddNoMatch();
+  }
+  EXPECT_TRUE(quick == full);
+}
+
 TEST(SpinSimulator, SameSeedSameTallyOnAnyNumberOfThreads) {
   // Not a whole number of chunks, so the last chunk is a short one.
   const std::uint64_t spins = 4 * SlotMathematics::kSpinsPerChunk + 1234;
