@@ -102,7 +102,7 @@ printf '%sclick Canvas/MainPanel/SpinPanel/VipSlotButton\nclick Canvas/MainPanel
 run 2 --headless --data-dir "$work/c" --script "$work/covered.txt"
 holds "$work/err" "covered.txt:8: 'Canvas/MainPanel/SpinPanel/SpinButton' is covered at its centre by 'Canvas/VipSelectPanel"
 # A tap at design coordinates: the centre of SPIN, on a screen half the design size.
-printf '%stap 0 -730\nexpect %s text 992\n' "$LOGIN" $COINS >"$work/tap.txt"
+printf '%stap 0 -610\nexpect %s text 992\n' "$LOGIN" $COINS >"$work/tap.txt"
 run 0 --headless --size 540x960 --data-dir "$work/t" --script "$work/tap.txt"
 
 # Same seed, same script: the same dump.

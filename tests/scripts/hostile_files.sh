@@ -69,7 +69,9 @@ one_line
 
 # --- a save that fails: the run says so and exits 3 ---
 mkdir -p "$work/s/prefs.json.tmp"  # the temporary file's place is taken: every save fails
-printf 'click Canvas/MainPanel/SpinPanel/SpinButton\nwait 1\n' >"$work/spin.txt"
+# Signed in as a guest first: the game opens on the login screen.
+printf 'frames 2\nclick GuestLoginButton\nframes 2\ntype NicknameField Player\nclick CreateNickButton\nframes 2\n' >"$work/spin.txt"
+printf 'click Canvas/MainPanel/SpinPanel/SpinButton\nwait 1\n' >>"$work/spin.txt"
 run 3 --headless --data-dir "$work/s" --script "$work/spin.txt" --quiet
 holds "$work/err" "could not save your progress"
 
