@@ -18,6 +18,8 @@ Error TooManyRequests(std::string message) { return Make(429, error_code::kTooMa
 Error InternalError(std::string message) { return Make(500, error_code::kInternalServerError, std::move(message)); }
 Error NotImplemented(std::string message) { return Make(501, error_code::kNotImplemented, std::move(message)); }
 Error Unavailable(std::string message) { return Make(503, error_code::kServiceUnavailable, std::move(message)); }
+Error InvalidReceipt(std::string message) { return Make(400, error_code::kInvalidReceipt, std::move(message)); }
+Error ReceiptAlreadyUsed(std::string message) { return Make(409, error_code::kReceiptAlreadyUsed, std::move(message)); }
 
 Response ErrorResponse(const Error& error) {
   nlohmann::json body = {{"errorCode", error.code}, {"message", error.message}};

@@ -17,7 +17,7 @@ Result<nlohmann::json> ServiceCore::ValidateGoogleReceipt(const Call& call) {
   auto recorded = storage_->RecordReceiptOrder(order->orderId, call.account, order->productId, clock_->Now());
   if (!recorded) return recorded.error();
   if (*recorded == storage::WriteOutcome::Duplicate) {
-    return Error{409, "ReceiptAlreadyUsed", "This purchase has already been credited."};
+    return ReceiptAlreadyUsed("This purchase has already been credited.");
   }
   return nlohmann::json{{"orderId", order->orderId}, {"productId", order->productId}};
 }
