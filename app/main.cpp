@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountServices.h"
+#include "account/VantrelBackEnd.h"
 #include "analytics/GACenter.h"
 #include "app/command_line.h"
 #include "app/game_setup.h"
@@ -76,8 +78,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path artDir = folders.resources / "art";
   const int code = options.headless ? app::RunHeadless(engine, options, scene->build, artDir)
                                     : Play(engine, options, scene->build, artDir);
-  // The analytics service outlives this engine; let go of it (and of a check still running,
-  // which would answer through this engine's dispatcher) before the engine goes.
+  // The services outlive this engine; let go of them (and of the work they still run, which
+  // would answer through this engine's dispatcher) before the engine goes: the back-end
+  // client ends its session's threads, the sign-in its event threads.
   Vantrel::GACenter::Instance()->SetService(nullptr);
+  VantrelBackEnd::SetClient(nullptr);
+  AccountServices::SetGoogleSignIn(nullptr);
+  AccountServices::SetShareSheet(nullptr);
   return code;
 }

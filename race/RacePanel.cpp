@@ -29,7 +29,6 @@ constexpr float kPresentSeconds = 1.0f;
 constexpr float kTurnSeconds = 0.3f;
 constexpr float kCloseSeconds = 1.0f;  // the pause after the last card or a loss
 constexpr float kDimAlpha = 0.15f;     // the cards not in play while a guess is awaited
-constexpr engine::Color kWinTint{0, 1, 0, 1};
 
 // A doubled pot stops at the largest 32-bit value instead of wrapping to a negative one.
 std::int32_t DoublePot(std::int32_t pot) {
@@ -196,7 +195,7 @@ void RacePanel::Survive(engine::Image& card, bool bWin) {
   }
   SetTrasparentAllImage(1.0f);
   if (bWin) {
-    card.color = kWinTint;
+    card.color = WIN_TINT;
     score = DoublePot(score);
   }
 
@@ -224,7 +223,7 @@ void RacePanel::Survive(engine::Image& card, bool bWin) {
 }
 
 void RacePanel::Lose(engine::Image& card) {
-  card.color = engine::Color::Red();
+  card.color = LOSE_TINT;
   SetScore(0);
   engine::Image* played = &card;
   // A still move of the panel serves as the 1 s pause before it closes.

@@ -26,6 +26,10 @@ class RacePanel : public engine::Component {
  public:
   static constexpr int CARD_COUNT = 5;  // face-down cards in one race
   static constexpr int PIVOT_FACE = 4;  // index of the face that draws
+  // The card in play after a won or lost guess: green and red, pale enough that the face's
+  // numeral, in any colour, keeps most of its contrast through them (card_tint_test.cpp).
+  static constexpr engine::Color WIN_TINT{0.6f, 1.0f, 0.6f, 1};
+  static constexpr engine::Color LOSE_TINT{1.0f, 0.8f, 0.8f, 1};
 
   RacePanel();
 

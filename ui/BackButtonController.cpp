@@ -4,14 +4,17 @@
 
 #include "account/ExitPanel.h"
 #include "engine/engine.h"
+#include "platform/overlay/platform_overlay.h"
 #include "ui/AlertView.h"
 #include "ui/UIController.h"
 
 namespace {
 
+// A question of the game's own, or a platform screen over the game (the review dialog, a
+// payment sheet): the back key is theirs.
 bool DialogShown() {
   AlertView* alert = AlertView::Instance();
-  return alert && alert->IsActive();
+  return (alert && alert->IsActive()) || platform::PlatformOverlay::AnyShown();
 }
 
 void OpenExitPanel() {

@@ -5,9 +5,21 @@
 #include "ui/FloatText.h"
 
 void VantrelCanvasAspectRatio::Awake() {
+  if (const auto* scaler = GetComponent<engine::CanvasScaler>()) sceneMatch_ = scaler->matchWidthOrHeight;
+  Apply();
+}
+
+void VantrelCanvasAspectRatio::Update() {
+  const engine::Screen& screen = engine::Current().screen();
+  if (screen.width != width_ || screen.height != height_) Apply();
+}
+
+void VantrelCanvasAspectRatio::Apply() {
   engine::Engine& engine = engine::Current();
-  const float ratio = static_cast<float>(engine.screen().width) / static_cast<float>(engine.screen().height);
+  width_ = engine.screen().width;
+  height_ = engine.screen().height;
+  const float ratio = static_cast<float>(width_) / static_cast<float>(height_);
   engine.log().Info("current aspect ratio ---->" + FloatText(ratio));
-  if (ratio > BASE_ASPECTRATIO)
-    if (auto* scaler = GetComponent<engine::CanvasScaler>()) scaler->matchWidthOrHeight = 1.0f;
+  if (auto* scaler = GetComponent<engine::CanvasScaler>())
+    scaler->matchWidthOrHeight = ratio > BASE_ASPECTRATIO ? 1.0f : sceneMatch_;
 }

@@ -14,4 +14,11 @@ class VantrelCanvasAspectRatio : public engine::Component {
   // Logs the screen's ratio; above BASE_ASPECTRATIO the sibling canvas scaler matches the
   // height (1), else it keeps the value set in the scene.
   void Awake() override;
+  void Update() override;
+
+ private:
+  void Apply();
+
+  float sceneMatch_ = 0;        // the scaler's value as the scene set it
+  int width_ = 0, height_ = 0;  // the screen the match was chosen for
 };

@@ -17,6 +17,7 @@ GameScene BuildGameScene(engine::Engine& engine) {
   LinkVipPanels(scene);
   LinkRacePanel(scene);
   LinkScreens(scene);
+  LinkAccountScreens(scene);
   LinkSound(scene);
   LinkPaytable(scene);
   return scene;

@@ -12,6 +12,10 @@
 
 #include "engine/engine.h"
 
+class ExitPanel;
+class LoginPanel;
+class RankPanel;
+class IapPanel;
 class SlotMachine;
 class MainPanel;
 class PaytablePanel;
@@ -36,6 +40,9 @@ struct GameScene {
   VipMainPanel* vipMainPanel = nullptr;
   VipSelectPanel* vipSelectPanel = nullptr;
   PaytablePanel* paytablePanel = nullptr;
+  LoginPanel* loginPanel = nullptr;
+  RankPanel* rankPanel = nullptr;
+  ExitPanel* exitPanel = nullptr;
 
   // Objects that one part creates and another part's component refers to.
   engine::GameObject* spinPanel = nullptr;     // normal-mode spin controls (main panel)
@@ -61,7 +68,12 @@ void BuildSlotMachine(GameScene& scene);
 void LinkSlotMachine(GameScene& scene);
 void BuildRacePanel(GameScene& scene);
 void LinkRacePanel(GameScene& scene);
+// The login, ranking and settings panels and the back-end component; BuildScreens calls it
+// so they lie under the notices and dialogs. The link adds the main screen's RANK button.
+void BuildAccountScreens(GameScene& scene);
+void LinkAccountScreens(GameScene& scene);
 void BuildSound(GameScene& scene);  // the sound manager and its six synthesised effects
 void LinkSound(GameScene& scene);
-void BuildPaytable(GameScene& scene);  // the pay-table screen; the help buttons come with its link
+IapPanel* BuildShopPanel(GameScene& scene);  // with the purchaser and the ad controller
+void BuildPaytable(GameScene& scene);        // the pay-table screen; the help buttons come with its link
 void LinkPaytable(GameScene& scene);

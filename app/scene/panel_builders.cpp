@@ -5,13 +5,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_anchor.h"
 #include "engine/ui/toggle.h"
 
 namespace panels {
-
-namespace {
-constexpr engine::Vec2 kScreen{1080, 1920};
-}
 
 engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -65,8 +62,25 @@ engine::Label* CaptionOf(engine::Button* button) {
   return caption ? caption->GetComponent<engine::Label>() : nullptr;
 }
 
+engine::GameObject* PinTop(engine::GameObject* object) {
+  engine::RectAnchor::Attach(*object, engine::anchors::kTop, kDesignScreen);
+  return object;
+}
+
+engine::GameObject* PinBottom(engine::GameObject* object) {
+  engine::RectAnchor::Attach(*object, engine::anchors::kBottom, kDesignScreen);
+  return object;
+}
+
+engine::GameObject* Stretch(engine::GameObject* object) {
+  engine::RectAnchor::Attach(*object, engine::anchors::kStretch, kDesignScreen);
+  return object;
+}
+
+// The dim stretches over the whole screen; the box stays in its centre.
 engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* canvas, engine::Vec2 boxSize) {
-  engine::Image* dim = AddImage(name, canvas, {0, 0, 0}, kScreen, "", kDim);
+  engine::Image* dim = AddImage(name, canvas, {0, 0, 0}, kDesignScreen, "", kDim);
+  Stretch(&dim->gameObject());
   AddMirrored("Box", &dim->gameObject(), {0, 0, 0}, boxSize, "backgrounds/panel_half");
   dim->gameObject().SetActive(false);
   return &dim->gameObject();
@@ -75,7 +89,9 @@ engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* c
 engine::Toggle* AddIgnoreRaceSwitch(engine::GameObject* parent, engine::Vec3 at) {
   engine::GameObject* object = Place("IgnoreRaceToggle", parent, at, {150, 70});
   auto* toggle = object->AddComponent<engine::Toggle>();
-  AddLabel("Caption", object, {-270, 0, 0}, {360, 70}, 40, "IGNORE RACE")->alignment = engine::TextAlign::MiddleRight;
+  engine::Label* caption = AddLabel("Caption", object, {-165, 0, 0}, {160, 96}, 32, "IGNORE\nRACE");
+  caption->alignment = engine::TextAlign::MiddleRight;
+  caption->bold = true;
   object->SetActive(false);
   return toggle;
 }

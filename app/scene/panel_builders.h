@@ -17,6 +17,9 @@ class Toggle;
 
 namespace panels {
 
+// The design screen every layout is written for; anchors carry it to other shapes.
+inline constexpr engine::Vec2 kDesignScreen{1080, 1920};
+
 inline constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
 inline constexpr engine::Color kDim{0, 0, 0, 0.6f};  // behind a modal panel
 
@@ -41,8 +44,13 @@ engine::Button* AddButton(const std::string& name, engine::GameObject* parent, e
                           const std::string& sprite, const std::string& caption, int fontSize = 56);
 // The caption of a button made by AddButton; null when it has none.
 engine::Label* CaptionOf(engine::Button* button);
-// The "IGNORE RACE" switch with its caption on the left; hidden, since it shows with auto-spin.
+// The "IGNORE RACE" switch with its caption (two lines) on the left; hidden, since it shows with auto-spin.
 engine::Toggle* AddIgnoreRaceSwitch(engine::GameObject* parent, engine::Vec3 at);
+// Pins an object placed for the design screen to the top or the bottom edge of its parent (a
+// full-screen panel or the canvas), or stretches it with the parent: see engine/ui/rect_anchor.h.
+engine::GameObject* PinTop(engine::GameObject* object);
+engine::GameObject* PinBottom(engine::GameObject* object);
+engine::GameObject* Stretch(engine::GameObject* object);
 // A full-screen object under the canvas that dims and blocks what lies below, with a
 // centred dialog body "Box" of `boxSize`. Made inactive.
 engine::GameObject* AddModalPanel(const std::string& name, engine::GameObject* canvas, engine::Vec2 boxSize);

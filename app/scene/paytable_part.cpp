@@ -42,9 +42,9 @@ constexpr float kMaxRowPitch = 108;
 constexpr float kBonusTop = -25;
 constexpr float kBonusPitch = 62;
 
-// Inside a spin panel (1080 x 520, centred at y -640): below the button at x 380.
-constexpr engine::Vec3 kHelpButtonAt{380, -160, 0};
-constexpr engine::Vec2 kHelpButtonSize{200, 110};
+// Inside a spin panel (1080 x 340): the right end of its lower row of small buttons.
+constexpr engine::Vec3 kHelpButtonAt{430, -105, 0};
+constexpr engine::Vec2 kHelpButtonSize{180, 96};
 
 // A label on one line, however long its text.
 engine::Label* AddLineLabel(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size,
@@ -129,7 +129,7 @@ void AddHelpButton(engine::GameObject* spinPanel, PaytablePanel* paytable) {
 void BuildPaytable(GameScene& scene) {
   // The dimmed screen blocks presses to what lies below.
   engine::GameObject* root =
-      &AddImage("PaytablePanel", scene.canvas, {0, 0, 0}, kScreen, "", panels::kDim)->gameObject();
+      panels::Stretch(&AddImage("PaytablePanel", scene.canvas, {0, 0, 0}, kScreen, "", panels::kDim)->gameObject());
   // A plain body: large textured pictures draw with torn corners in the off-screen renderer.
   AddImage("Box", root, {0, 0, 0}, kBoxSize, "", kBoxColor);
   AddImage("Head", root, {0, kBoxSize.y / 2 - 125, 0}, {kBoxSize.x, 250}, "", kHeadColor);

@@ -1,7 +1,8 @@
 // The race: a panel over everything below the wallet bar, so that neither the machine nor the
-// spin controls can be pressed while a race runs. From the top: the pot, four open decoration cards, the card in play
-// with the outcome on either side and the coupon badge, the row of five face-down cards, and the Up / Down or RACE /
-// HOLD buttons, where the main screen has its SPIN and HOLD / RACE. Hidden until the slot machine opens a race.
+// spin controls can be pressed while a race runs. From the top: the pot with its "POT" caption, four open decoration
+// cards, the question ("Higher or lower than 5?", the number of the pivot face), the card in play with the outcome on
+// either side and the coupon badge, the row of five face-down cards, and the Up / Down or HOLD / RACE buttons (in the
+// main screen's order), where the main screen has its SPIN and HOLD / RACE. Hidden until the slot machine opens a race.
 // The panel's first child is the table: its art has the pot's plate and the places of the cards drawn in, at the
 // positions below (the panel's local y 875 is the art's top).
 
@@ -27,6 +28,7 @@ constexpr float kRowScale = 0.7f;  // a card in the row; the card in play grows 
 constexpr float kRowUnits = 2.0f;
 constexpr engine::Vec2 kCardSize{120, 168};  // 240 x 336 design pixels in play
 constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
+constexpr engine::Color kCaptionColor{1.0f, 0.93f, 0.75f, 1};
 constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 1};  // under the table's two halves
 
 engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
@@ -69,7 +71,7 @@ std::vector<std::string> CardFaces() {
 }
 
 void BuildCards(RacePanel& race, engine::GameObject* root) {
-  engine::GameObject* open = Place("OpenCards", root, {0, 535, 0}, {1000, 220});
+  engine::GameObject* open = Place("OpenCards", root, {0, 550, 0}, {1000, 220});
   for (int i = 0; i < kOpenCardCount; ++i) {
     const float x = -360.0f + 240.0f * static_cast<float>(i);
     race.openCards.push_back(AddImage("OpenCard" + std::to_string(i + 1), open, {x, 0, 0}, {150, 210}, ""));
@@ -105,11 +107,27 @@ void BuildButtons(RacePanel& race, engine::GameObject* root) {
   AddButton("UpButton", race.rootUpDown, -200, "buttons/up", "UP");
   AddButton("DownButton", race.rootUpDown, 200, "buttons/down", "DOWN");
   race.rootUpDown->SetActive(false);
-  // Unique names, apart from the main panel's HOLD and RACE.
+  // Unique names, apart from the main panel's HOLD and RACE; in the main panel's order, HOLD
+  // on the left.
   race.rootRaceHold = Place("RaceHoldRoot", root, {0, -560, 0}, {1000, 140});
-  AddButton("RaceNextButton", race.rootRaceHold, -200, "buttons/race", "RACE");
-  AddButton("RaceHoldButton", race.rootRaceHold, 200, "buttons/hold", "HOLD");
+  AddButton("RaceHoldButton", race.rootRaceHold, -200, "buttons/hold", "HOLD");
+  AddButton("RaceNextButton", race.rootRaceHold, 200, "buttons/race", "RACE");
   race.rootRaceHold->SetActive(false);
+}
+
+// The number on the pivot face ("cards/face_5": 5), which UP and DOWN are compared with.
+std::string PivotNumber(const std::vector<std::string>& faces) {
+  const std::string& pivot = faces.at(RacePanel::PIVOT_FACE);
+  return pivot.substr(pivot.find_last_of('_') + 1);
+}
+
+// What the guess is about, between the open cards and the card in play, and what the number
+// on the plate is.
+void BuildCaptions(RacePanel& race, engine::GameObject* root) {
+  engine::Label* question = AddLabel("PivotCaption", root, {0, 405, 0}, {900, 56}, 48,
+                                     "Higher or lower than " + PivotNumber(race.numberCardSprites) + "?");
+  question->color = kCaptionColor;
+  AddLabel("PotCaption", root, {-200, 745, 0}, {130, 70}, 44, "POT")->color = kCaptionColor;
 }
 
 engine::Button* ButtonAt(engine::GameObject* root, const char* path) {
@@ -121,18 +139,23 @@ engine::Button* ButtonAt(engine::GameObject* root, const char* path) {
 
 void BuildRacePanel(GameScene& scene) {
   // Design y -960..790: the whole screen below the wallet bar.
+  // On a taller or wider screen the backdrop stretches, and the table stays in its middle.
   engine::Image* backdrop = AddImage("RacePanel", scene.canvas, {0, -85, 0}, {1080, 1750}, "");
   backdrop->color = kBackdrop;  // blocks what lies beneath while a race runs
+  panels::Stretch(&backdrop->gameObject());
   engine::GameObject* root = &backdrop->gameObject();
   panels::AddMirrored("Table", root, {0, 0, 0}, {1080, 1750}, "backgrounds/race_table_half");
   auto* race = root->AddComponent<RacePanel>();
   scene.racePanel = race;
 
-  race->scoreLabel = AddLabel("ScoreLabel", root, {0, 745, 0}, {800, 140}, 96, "0");
+  race->scoreLabel = AddLabel("ScoreLabel", root, {50, 745, 0}, {380, 120}, 96, "0");
   race->scoreLabel->color = kGold;
+  race->scoreLabel->wrap = false;
   BuildCards(*race, root);
-  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-390, 85, 0}, {280, 120}, 70);
-  race->resultRightLabel = AddLabel("ResultRightLabel", root, {390, 85, 0}, {280, 120}, 70);
+  BuildCaptions(*race, root);
+  // Inside the table's border, either side of the card in play.
+  race->resultLeftLabel = AddLabel("ResultLeftLabel", root, {-375, 85, 0}, {210, 110}, 64);
+  race->resultRightLabel = AddLabel("ResultRightLabel", root, {375, 85, 0}, {210, 110}, 64);
   race->vipRoot = AddBadge("VipRoot", root, "vip", race->vipTicketLabel);
   race->vvipRoot = AddBadge("VvipRoot", root, "vvip", race->vvipTicketLabel);
   BuildButtons(*race, root);

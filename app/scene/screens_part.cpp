@@ -1,7 +1,7 @@
 // The hub and what it opens, over everything else on the canvas:
 //   - the hub "UIController", a root object of its own;
-//   - the screens of later parts as plain panels for now: the login panel (it hides itself),
-//     the shop and the settings and exit panel (a close button or the back key hides them);
+//   - the account screens (account part): the login, ranking and settings panels;
+//   - the shop (shop_part.cpp);
 //   - the promotion panel with the maker's two other games;
 //   - the timed notice, the toast and, on top, the message dialog;
 //   - a shop button below the wallet, drawn just above the main panel.
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "account/ExitPanel.h"
-#include "account/LoginPanel.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
 #include "engine/ui/button.h"
@@ -33,8 +32,6 @@ using panels::AddImage;
 using panels::AddLabel;
 using panels::Place;
 
-constexpr engine::Vec2 kScreen{1080, 1920};
-constexpr engine::Color kLoginColor{0.08f, 0.09f, 0.16f, 1};
 
 // Store pages of the maker's other games: settings, with the games' own listings as defaults.
 constexpr const char* kCorvaneKey = "links.corvane";
@@ -63,13 +60,6 @@ Panel* BuildClosablePanel(GameScene& scene, const std::string& name, const std::
   AddLabel("Title", root, {0, 458, 0}, {800, 140}, 80, title)->bold = true;
   HideOnClick(AddButton("CloseButton", root, {0, -470, 0}, {360, 130}, "buttons/close", "CLOSE"), root);
   return root->AddComponent<Panel>();
-}
-
-LoginPanel* BuildLoginPanel(GameScene& scene) {
-  engine::Image* cover = AddImage("LoginPanel", scene.canvas, {0, 0, 0}, kScreen, "", kLoginColor);
-  AddLabel("Title", &cover->gameObject(), {0, 200, 0}, {900, 200}, 110, "Berrimax")->color = panels::kGold;
-  cover->gameObject().SetActive(false);  // the hub shows it when it is created
-  return cover->gameObject().AddComponent<LoginPanel>();
 }
 
 void BuildPromotionPanel(GameScene& scene) {
@@ -141,9 +131,10 @@ void BuildScreens(GameScene& scene) {
   UIController* hub = engine::GameObject::Create("UIController")->AddComponent<UIController>();
   scene.uiController = hub;
 
-  hub->loginPanel = BuildLoginPanel(scene);
-  hub->iapPanel = BuildClosablePanel<IapPanel>(scene, "IapPanel", "SHOP");
-  hub->exitPanel = BuildClosablePanel<ExitPanel>(scene, "ExitPanel", "SETTINGS");
+  BuildAccountScreens(scene);  // the login, ranking and settings panels
+  hub->loginPanel = scene.loginPanel;
+  hub->exitPanel = scene.exitPanel;
+  hub->iapPanel = BuildShopPanel(scene);  // shop_part.cpp
   BuildPromotionPanel(scene);
   hub->informPanel = BuildInformPanel(scene);
   hub->informText = BuildInformText(scene);
@@ -152,6 +143,7 @@ void BuildScreens(GameScene& scene) {
 
   // Left of the coupon mode's name, in line with the wallet's first pocket.
   engine::Button* shop = AddButton("ShopButton", scene.canvas, {-394, 720, 0}, {220, 100}, "buttons/shop", "SHOP", 44);
+  panels::PinTop(&shop->gameObject());
   engine::Weak<UIController> weakHub(hub);
   shop->onClick.Add([weakHub] {
     if (weakHub) weakHub->I_ShowIapPanel();
@@ -167,6 +159,13 @@ void LinkScreens(GameScene& scene) {
   // the panels and dialogs opened later cover it.
   if (engine::GameObject* shop = scene.canvas->Find("ShopButton"))
     shop->SetSiblingIndex(scene.mainPanel->gameObject().siblingIndex() + 1);
+  // RATE US beside HOME opens the game's store page.
+  if (engine::GameObject* rate = scene.mainPanel->gameObject().Find("SpinPanel/RateButton")) {
+    engine::Weak<UIController> weakHub(hub);
+    rate->GetComponent<engine::Button>()->onClick.Add([weakHub] {
+      if (weakHub) weakHub->LinkGamePage();
+    });
+  }
   // The main panel's home button opens the settings and exit panel.
   if (engine::Button* home = scene.mainPanel->homeButton) {
     engine::Weak<UIController> weakHub(hub);

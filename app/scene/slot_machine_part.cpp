@@ -35,7 +35,7 @@ constexpr float kLineCoreWidth = 0.07f;
 constexpr engine::Color kLineColor{1.0f, 0.16f, 0.56f, 0.95f};
 constexpr engine::Color kGold{1.0f, 0.78f, 0.2f, 1.0f};
 
-constexpr float kCountAboveChoice = 150;  // design pixels above the HOLD / RACE area's centre
+constexpr engine::Vec3 kCountInChoice{0, -105, 0};  // the lower row of the HOLD / RACE area
 
 constexpr int kFrameOrder = -1;
 constexpr int kBackgroundOrder = 0;
@@ -173,10 +173,10 @@ void LinkSlotMachine(GameScene& scene) {
   machine->floatingCoinObject = scene.coinLabel;
   machine->floatingVipObject = scene.vipLabel;
   machine->floatingVVipObject = scene.vvipLabel;
-  // The count belongs to the choice area: shown with it, just above its buttons.
+  // The count belongs to the choice area: shown with it, below its buttons.
   if (scene.bettingPanel && machine->lineMatchCountLabel) {
     engine::GameObject& count = machine->lineMatchCountLabel->gameObject();
     count.SetParent(scene.bettingPanel, false);
-    count.transform().SetLocalPosition({0, kCountAboveChoice, 0});
+    count.transform().SetLocalPosition(kCountInChoice);
   }
 }

@@ -1,10 +1,10 @@
 // The two coupon-mode panels.
-//   - "VipMainPanel": the coupon mode's display. The mode name on its plate sits below the
-//     wallet, the large centre label on the main panel's win display (the win replaces it),
-//     the stake bar over the main panel's console with its bet row and ignore-race switch
-//     (which it covers: the bar is opaque), and the VIP spin controls "VipSpinPanel" in the
-//     place of the normal ones. The spin controls live inside the panel, so hiding the panel
-//     hides them. The HOLD / RACE area of the main panel stays uncovered.
+//   - "VipMainPanel": the coupon mode's display, anchored as the main panel is. The mode name
+//     on its plate sits below the wallet, the large centre label on the main panel's win
+//     display (the win replaces it), the stake bar over the main panel's console with its bet
+//     row (which it covers: the bar is opaque), and the VIP spin controls "VipSpinPanel", with
+//     their own ignore-race switch, in the place of the normal ones. The spin controls live inside the panel, so hiding
+//     the panel hides them. The HOLD / RACE area of the main panel stays uncovered.
 //   - "VipSelectPanel": the mode chooser, a modal panel opened by the main panel's VIP-slot
 //     button.
 
@@ -38,35 +38,38 @@ constexpr engine::Color kModeTextColor{0.12f, 0.1f, 0.2f, 1};
 // The plate is light art: the panel tints it grey in VIP mode and leaves it white in VVIP.
 void BuildModeLabels(VipMainPanel& panel, engine::GameObject* root) {
   panel.modeBGImage = AddImage("ModeBG", root, {0, 720, 0}, {300, 100}, "backgrounds/mode_plate");
+  panels::PinTop(&panel.modeBGImage->gameObject());
   panel.modeLabel = AddLabel("ModeLabel", &panel.modeBGImage->gameObject(), {0, 0, 0}, {300, 100}, 56, "VIP");
   panel.modeLabel->bold = true;
   panel.modeLabel->color = kModeTextColor;
-  panel.centerModeLabel = AddLabel("CenterModeLabel", root, {0, 560, 0}, {900, 160}, 120, "VIP");
+  panel.centerModeLabel = AddLabel("CenterModeLabel", root, {0, 600, 0}, {600, 130}, 100, "VIP");
+  panels::PinTop(&panel.centerModeLabel->gameObject());
   panel.centerModeLabel->bold = true;
   panel.centerModeLabel->color = panels::kGold;
 }
 
-// The main panel's console, drawn again over it: covers its bet row (y -250) and its
-// ignore-race switch (y -360) with the same shapes in the same places.
+// The main panel's console, drawn again over it: covers its bet row with the same shapes in
+// the same places.
 void BuildTicketBar(VipMainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* bar = &AddImage("TicketBar", root, {0, -295, 0}, {960, 240}, "backgrounds/console")->gameObject();
-  AddButton("MinusButton", bar, {-330, 45, 0}, {150, 120}, "buttons/bet_minus", "-", 80);
-  AddDecoration("TicketPlate", bar, {0, 45, 0}, {420, 110}, "backgrounds/bet_plate");
-  panel.ticketLabel = AddLabel("TicketLabel", bar, {0, 45, 0}, {420, 120}, 60);
+  engine::GameObject* bar = &AddImage("TicketBar", root, {0, -545, 0}, {960, 140}, "backgrounds/console")->gameObject();
+  panels::PinBottom(bar);
+  AddButton("MinusButton", bar, {-330, 0, 0}, {150, 120}, "buttons/bet_minus", "-", 80);
+  AddDecoration("TicketPlate", bar, {0, 0, 0}, {420, 110}, "backgrounds/bet_plate");
+  panel.ticketLabel = AddLabel("TicketLabel", bar, {0, 0, 0}, {420, 120}, 60);
   panel.ticketLabel->bold = true;
-  AddButton("PlusButton", bar, {330, 45, 0}, {150, 120}, "buttons/bet_plus", "+", 80);
-
-  panel.ignoreRaceToggle = AddIgnoreRaceSwitch(bar, {170, -65, 0});
+  AddButton("PlusButton", bar, {330, 0, 0}, {150, 120}, "buttons/bet_plus", "+", 80);
 }
 
-// SPIN in the middle, AUTO on the left, HOME (back to coins) on the right.
+// SPIN in the middle, AUTO on the left, HOME (back to coins) on the right; below, the
+// ignore-race switch and PAYS (paytable part), where the main panel has them.
 engine::GameObject* BuildVipSpinPanel(VipMainPanel& panel, engine::GameObject* root) {
-  engine::GameObject* spin = Place("VipSpinPanel", root, {0, -670, 0}, {1080, 520});
-  panel.spinButton = AddButton("SpinButton", spin, {0, 60, 0}, {420, 220}, "buttons/spin", "SPIN", 90);
-  engine::Button* autoButton = AddButton("AutoButton", spin, {-380, 60, 0}, {250, 170}, "buttons/auto", "");
-  panel.autoLabel = AddLabel("AutoLabel", &autoButton->gameObject(), {0, 0, 0}, {250, 170}, 44, "AUTO\nOFF");
+  engine::GameObject* spin = panels::PinBottom(Place("VipSpinPanel", root, {0, -790, 0}, {1080, 340}));
+  panel.spinButton = AddButton("SpinButton", spin, {0, 60, 0}, {400, 200}, "buttons/spin", "SPIN", 90);
+  engine::Button* autoButton = AddButton("AutoButton", spin, {-385, 60, 0}, {250, 160}, "buttons/auto", "");
+  panel.autoLabel = AddLabel("AutoLabel", &autoButton->gameObject(), {0, 0, 0}, {230, 150}, 44, "AUTO\nOFF");
   panel.autoLabel->bold = true;
-  AddButton("HomeButton", spin, {380, 60, 0}, {250, 170}, "buttons/home", "HOME", 48);
+  AddButton("HomeButton", spin, {385, 60, 0}, {250, 160}, "buttons/home", "HOME", 48);
+  panel.ignoreRaceToggle = AddIgnoreRaceSwitch(spin, {240, -105, 0});
   return spin;
 }
 
@@ -114,7 +117,7 @@ void BindVipSelectPanel(VipSelectPanel* chooser) {
 }  // namespace
 
 void BuildVipPanels(GameScene& scene) {
-  engine::GameObject* root = Place("VipMainPanel", scene.canvas, {0, 0, 0}, {1080, 1920});
+  engine::GameObject* root = panels::Stretch(Place("VipMainPanel", scene.canvas, {0, 0, 0}, panels::kDesignScreen));
   auto* panel = root->AddComponent<VipMainPanel>();
   BuildModeLabels(*panel, root);
   BuildTicketBar(*panel, root);

@@ -36,8 +36,8 @@ class ReceiptValidator {
   virtual Result<ValidatedReceipt> Validate(const ReceiptClaim& claim) = 0;
 };
 
-// The validator for these settings; answers 501 "NotImplemented" until store receipts are
-// checked (receipt_validator_factory.cpp).
+// The validator for these settings: the store's Ed25519 signature, the package, the product
+// (store_receipt_check.h).
 std::unique_ptr<ReceiptValidator> MakeReceiptValidator(const ReceiptSettings& settings);
 
 }  // namespace backend

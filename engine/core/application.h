@@ -2,6 +2,7 @@
 // What the game asks of the application: which platform it runs on, which store installed
 // it, opening a link, quitting, and the frame-rate and screen-sleep wishes.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ class Application {
   void OpenURL(const std::string& url);
   bool launchLinks = true;
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+  // Frames the window has put on screen; stays 0 without a window. A screen that must show
+  // something before it blocks waits for this to move.
+  std::uint64_t framesDrawn = 0;
+
+  // Puts text on the system clipboard; true when it is there. The window front end fills it
+  // in; empty where there is no clipboard (tests, headless runs).
+  std::function<bool(const std::string& text)> setClipboardText;
 
   // Asks the engine to quit at the end of this frame.
   void Quit();

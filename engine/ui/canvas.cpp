@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/rect_anchor.h"
 
 namespace engine {
 
@@ -39,6 +40,11 @@ void CanvasScaler::Fit() {
   t.SetLocalPosition({cameraPosition.x, cameraPosition.y, 0});
   t.SetLocalScale({unitsPerDesignPixel, unitsPerDesignPixel, unitsPerDesignPixel});
   t.size = {width / pixelsPerDesignPixel, height / pixelsPerDesignPixel};
+  // Anchored rectangles follow the new size; between resizes they are left alone.
+  if (t.size.x != laidOutSize_.x || t.size.y != laidOutSize_.y) {
+    laidOutSize_ = t.size;
+    RectAnchor::ResolveTree(root);
+  }
 }
 
 void CanvasScaler::InspectorFields(nlohmann::json& out) const {

@@ -17,6 +17,9 @@
 // The canvas root's size becomes the screen in design pixels (width / s, height / s), so a
 // layout can reach the screen's edges. So a flying icon can travel from a world-space reel
 // cell to a label's world position with one tween.
+//
+// When the canvas root takes a new size (the first fit, a resized window) every RectAnchor
+// below it is resolved again (rect_anchor.h): that is how a layout follows the screen's shape.
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -57,6 +60,7 @@ class CanvasScaler : public Component {
 
  private:
   Weak<Camera> camera_;  // the scene's camera, found on the first fit
+  Vec2 laidOutSize_{};   // the root's size when the anchors were last resolved
 };
 
 }  // namespace engine

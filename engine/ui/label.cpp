@@ -11,6 +11,8 @@ void Label::InspectorFields(nlohmann::json& out) const {
   out["text"] = text;
   out["fontSize"] = fontSize;
   out["color"] = ToJson(color);
+  out["shrinkToFit"] = shrinkToFit;
+  out["minFontSize"] = minFontSize;
 }
 
 }  // namespace engine

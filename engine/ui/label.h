@@ -30,6 +30,10 @@ class Label : public Component {
   TextAlign alignment = TextAlign::MiddleCenter;
   bool bold = false;
   bool wrap = true;  // break lines at the rectangle's width
+  // Text too large for the rectangle is drawn smaller, down to minFontSize (markup sizes
+  // shrink with it); below that it may overflow. A word is never broken to make it fit.
+  bool shrinkToFit = true;
+  int minFontSize = 20;
 
   void InspectorFields(nlohmann::json& out) const override;
 };

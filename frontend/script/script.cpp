@@ -136,6 +136,7 @@ constexpr CommandName kCommands[] = {
     {"click", ScriptCommand::Kind::Click},
     {"pointer-down", ScriptCommand::Kind::PointerDown},
     {"pointer-up", ScriptCommand::Kind::PointerUp},
+    {"tap", ScriptCommand::Kind::Tap},
     {"toggle", ScriptCommand::Kind::Toggle},
     {"type", ScriptCommand::Kind::Type},
     {"submit", ScriptCommand::Kind::Submit},
@@ -157,6 +158,14 @@ bool ParseCount(const std::string& word, int* out) {
   int value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc{} || end != word.data() + word.size() || value < 0) return false;
+  *out = value;
+  return true;
+}
+
+bool ParseCoordinate(const std::string& word, float* out) {
+  float value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return false;
   *out = value;
   return true;
 }
@@ -190,6 +199,12 @@ std::string ParseArguments(LineReader& r, ScriptCommand& c) {
     case Kind::Submit:
       if (!(word = r.Word())) return need("PATH");
       c.path = *word;
+      break;
+    case Kind::Tap:
+      if (!(word = r.Word())) return need("X");
+      if (!ParseCoordinate(*word, &c.at.x)) return "X must be a number of design pixels, not '" + *word + "'";
+      if (!(word = r.Word())) return need("Y");
+      if (!ParseCoordinate(*word, &c.at.y)) return "Y must be a number of design pixels, not '" + *word + "'";
       break;
     case Kind::Dump:
     case Kind::Screenshot:

@@ -4,8 +4,11 @@
 //
 //   wait SECONDS                      run frames of 1/60 s until SECONDS have passed
 //   frames N                          run N frames
-//   click PATH                        press and release on the control
+//   click PATH                        press and release at the control's centre, as a player
+//                                     would: the press goes to whatever is on top there
 //   pointer-down PATH / pointer-up PATH
+//   tap X Y                           press and release at design pixels from the screen's
+//                                     centre, y up (the layout's coordinates)
 //   toggle PATH on|off                tap the switch when it is not in that state
 //   type PATH TEXT                    focus the input field and type TEXT
 //   submit PATH                       submit the input field
@@ -28,11 +31,26 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/core/math.h"
 
 namespace frontend {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, PointerDown, PointerUp, Toggle, Type, Submit, Key, Expect, Dump, Screenshot };
+  enum class Kind {
+    Wait,
+    Frames,
+    Click,
+    PointerDown,
+    PointerUp,
+    Tap,
+    Toggle,
+    Type,
+    Submit,
+    Key,
+    Expect,
+    Dump,
+    Screenshot
+  };
   enum class Property { Text, Active, Interactable };
 
   Kind kind = Kind::Frames;
@@ -41,6 +59,7 @@ struct ScriptCommand {
   std::string text;    // type: what to type; expect text: the expected text
   double seconds = 0;  // wait
   int frames = 0;      // frames
+  engine::Vec2 at{};   // tap: design pixels from the screen's centre, y up
   bool flag = false;   // toggle: on; expect active/interactable: the expected value
   engine::Key key = engine::Key::Escape;
   Property property = Property::Text;

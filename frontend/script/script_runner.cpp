@@ -8,10 +8,12 @@
 
 #include "engine/scene/inspector.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/toggle.h"
+#include "frontend/view/hit_test.h"
 
 namespace frontend {
 
@@ -34,6 +36,21 @@ bool InteractableField(const engine::GameObject& object, bool* value) {
 }
 
 const char* BoolText(bool b) { return b ? "true" : "false"; }
+
+// The object's path from its root, as a script names it.
+std::string PathOf(const engine::GameObject& object) {
+  std::string path = object.name();
+  for (const engine::GameObject* o = object.parent(); o; o = o->parent()) path = o->name() + "/" + path;
+  return path;
+}
+
+// Screen pixels per design pixel, from the scene's first fitted canvas (1 without one).
+float DesignScale(const engine::Scene& scene, const engine::Screen& screen) {
+  for (const engine::CanvasScaler* scaler : scene.FindObjectsOfType<engine::CanvasScaler>())
+    if (!scaler->gameObject().parent())
+      return scaler->ScaleFor(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  return 1.0f;
+}
 
 }  // namespace
 
@@ -85,6 +102,8 @@ int ScriptRunner::Execute(const ScriptCommand& c, std::string* problem) {
     case Kind::Frames:
       engine_->RunFrames(c.frames);
       return kScriptOk;
+    case Kind::Tap:
+      return Tap(c);
     case Kind::Key:
       // As in the window: Return also submits the field being typed in.
       if (c.key == engine::Key::Return)
@@ -117,7 +136,10 @@ int ScriptRunner::Act(const ScriptCommand& c, engine::GameObject& object, std::s
       *problem = "'" + c.path + "' is not a switch";
       return kScriptError;
     }
-    if (toggle->isOn() != c.flag) router_->Click(&object);
+    if (toggle->isOn() == c.flag) return kScriptOk;
+    engine::GameObject* target = Reach(c.path, object, problem);
+    if (!target) return kScriptError;
+    router_->Click(target);
     return kScriptOk;
   }
   if (c.kind == Kind::Type || c.kind == Kind::Submit) {
@@ -138,9 +160,50 @@ int ScriptRunner::Act(const ScriptCommand& c, engine::GameObject& object, std::s
     *problem = "'" + c.path + "' has nothing to press (no button, switch or input field)";
     return kScriptError;
   }
-  if (c.kind == Kind::Click) router_->Click(&object);
-  if (c.kind == Kind::PointerDown) router_->Press(&object);
-  if (c.kind == Kind::PointerUp) router_->Release(&object);
+  if (c.kind == Kind::PointerUp) {
+    // Released where the control is, over whatever is there now (a dialog may have come up).
+    router_->Release(HitTest(engine_->scene(), CurrentView(), ScreenCentreOf(CurrentView(), object)));
+    return kScriptOk;
+  }
+  engine::GameObject* target = Reach(c.path, object, problem);
+  if (!target) return kScriptError;
+  if (c.kind == Kind::Click) router_->Click(target);
+  if (c.kind == Kind::PointerDown) router_->Press(target);
+  return kScriptOk;
+}
+
+View ScriptRunner::CurrentView() const {
+  const engine::Screen& screen = engine_->screen();
+  return MakeView(engine_->scene(), screen.width, screen.height);
+}
+
+// What a player's press at the centre of `object` reaches: the object itself, or null with
+// `problem` naming what is in the way.
+engine::GameObject* ScriptRunner::Reach(const std::string& path, engine::GameObject& object,
+                                        std::string* problem) const {
+  if (!object.activeInHierarchy()) {
+    *problem = "'" + path + "' is not shown, so it cannot be pressed";
+    return nullptr;
+  }
+  const View view = CurrentView();
+  const engine::Vec2 centre = ScreenCentreOf(view, object);
+  if (centre.x < 0 || centre.y < 0 || centre.x > view.width || centre.y > view.height) {
+    *problem = "'" + path + "' has its centre off the screen";
+    return nullptr;
+  }
+  engine::GameObject* top = TopCatcherAt(engine_->scene(), view, centre);
+  if (top && ControlOf(top) == &object) return &object;
+  *problem = top ? "'" + path + "' is covered at its centre by '" + PathOf(*top) + "'"
+                 : "'" + path + "' catches no press at its centre";
+  return nullptr;
+}
+
+int ScriptRunner::Tap(const ScriptCommand& c) {
+  const engine::Screen& screen = engine_->screen();
+  const float scale = DesignScale(engine_->scene(), screen);
+  const engine::Vec2 point{static_cast<float>(screen.width) / 2 + c.at.x * scale,
+                           static_cast<float>(screen.height) / 2 - c.at.y * scale};
+  router_->Click(HitTest(engine_->scene(), CurrentView(), point));
   return kScriptOk;
 }
 

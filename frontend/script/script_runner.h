@@ -1,9 +1,14 @@
 #pragma once
 // Runs a parsed script on an engine, as a player would drive the game: presses go through
-// the same pointer routing as the window's, keys through the engine's input.
+// the same hit test and pointer routing as the window's, keys through the engine's input.
+// `click PATH`, `pointer-down PATH` and `toggle PATH` press at the centre of the control's
+// rectangle on the current screen; when something else is on top there (a panel, a dialog,
+// another control), the press fails with exit 2 naming the cover, because no player could
+// make it.
 //
 // Exit codes: 0 the script ran to its end; 1 an expect failed; 2 an unknown or ambiguous path,
-// a command on an object without the control it needs, or a file that cannot be written.
+// a command on an object without the control it needs, a press on a control that is hidden,
+// covered or off the screen, or a file that cannot be written.
 // The run stops at the first failure; its message names the script line.
 
 #include <filesystem>
@@ -13,6 +18,7 @@
 #include "engine/engine.h"
 #include "frontend/script/script.h"
 #include "frontend/view/pointer_router.h"
+#include "frontend/view/view.h"
 
 namespace frontend {
 
@@ -41,6 +47,9 @@ class ScriptRunner {
   int Act(const ScriptCommand& command, engine::GameObject& object, std::string* problem);
   int Expect(const ScriptCommand& command, engine::GameObject& object, std::string* problem);
   engine::GameObject* Resolve(const std::string& path, std::string* problem) const;
+  engine::GameObject* Reach(const std::string& path, engine::GameObject& object, std::string* problem) const;
+  int Tap(const ScriptCommand& command);
+  View CurrentView() const;
 
   engine::Engine* engine_;
   PointerRouter* router_;

@@ -86,6 +86,7 @@ void SceneRenderer::DrawObject(const engine::GameObject& object, const View& vie
       TextStyle style{label->text,  label->fontSize,  UnderCanvas(object) ? 1.0f : 1.0f / engine::kDesignPixelsPerUnit,
                       label->color, label->alignment, label->bold,
                       label->wrap};
+      if (label->shrinkToFit) style.minSize = label->minFontSize;
       text_.Draw(view, m, rect, style);
     } else if (const auto* toggle = dynamic_cast<const engine::Toggle*>(c)) {
       DrawSwitch(renderer_, view, *toggle);

@@ -58,6 +58,16 @@ const CachedTexture* TextDrawer::Texture(const TextStyle& style, int basePixels,
   return textures_.Put(key, texture, surface->w, surface->h);
 }
 
+// The pixel size to paint at: the full one, or smaller when the text must shrink to fit.
+int TextDrawer::FittedPixels(const TextStyle& style, const LocalRect& rect, int basePixels, float pixelsPerUnit,
+                             float wrapPixels) {
+  if (style.minSize <= 0 || style.minSize >= style.size) return basePixels;
+  const float pixelsPerPoint = static_cast<float>(basePixels) / static_cast<float>(style.size);
+  const TextRequest request{style.text, style.size, pixelsPerPoint, style.bold, wrapPixels, 0.5f};
+  const int minPixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.minSize) * pixelsPerPoint)));
+  return fitter_.FitPixels(request, rect.width() * pixelsPerUnit, rect.height() * pixelsPerUnit, minPixels);
+}
+
 std::optional<LocalRect> TextDrawer::Draw(const View& view, const engine::Mat4& m, const LocalRect& rect,
                                           const TextStyle& style) {
   if (style.text.empty() || style.size <= 0 || style.color.a <= 0) return std::nullopt;
@@ -70,7 +80,8 @@ std::optional<LocalRect> TextDrawer::Draw(const View& view, const engine::Mat4& 
       1, static_cast<int>(std::lround(static_cast<float>(style.size) * style.unitsPerPoint * screenPixelsPerUnit)));
   const float pixelsPerUnit = static_cast<float>(basePixels) / (static_cast<float>(style.size) * style.unitsPerPoint);
   const float wrapPixels = style.wrap && rect.width() > 0 ? rect.width() * pixelsPerUnit : 0.0f;
-  const CachedTexture* texture = Texture(style, basePixels, wrapPixels);
+  const CachedTexture* texture =
+      Texture(style, FittedPixels(style, rect, basePixels, pixelsPerUnit, wrapPixels), wrapPixels);
   if (!texture) return std::nullopt;
 
   const float w = static_cast<float>(texture->width) / pixelsPerUnit;

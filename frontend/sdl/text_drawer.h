@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/label.h"
 #include "frontend/sdl/font_library.h"
+#include "frontend/sdl/text_fit.h"
 #include "frontend/sdl/texture_cache.h"
 #include "frontend/view/view.h"
 
@@ -26,6 +27,7 @@ struct TextStyle {
   bool bold = false;
   bool wrap = true;
   bool keepEndVisible = false;  // too wide for the rectangle: show the end (a field being typed in)
+  int minSize = 0;              // design points; above 0, text too large shrinks to fit (text_fit.h)
 };
 
 class TextDrawer {
@@ -41,8 +43,12 @@ class TextDrawer {
  private:
   const CachedTexture* Texture(const TextStyle& style, int basePixels, float wrapPixels);
 
+  int FittedPixels(const TextStyle& style, const LocalRect& rect, int basePixels, float pixelsPerUnit,
+                   float wrapPixels);
+
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
+  TextFitter fitter_{fonts_};
   TextureCache textures_;
 };
 

@@ -103,6 +103,15 @@ std::vector<Line> BreakLines(FontLibrary& fonts, const TextRequest& request, con
 
 }  // namespace
 
+SDL_Point MeasureText(FontLibrary& fonts, const TextRequest& request) {
+  if (request.text.empty() || !fonts.At(12, request.bold)) return {0, 0};
+  std::vector<Atom> atoms = SplitAtoms(request);
+  Measure(fonts, request.bold, atoms);
+  SDL_Point size{0, 0};
+  for (const Line& l : BreakLines(fonts, request, atoms)) size.x = std::max(size.x, l.width), size.y += l.height;
+  return size;
+}
+
 SurfacePtr PaintText(FontLibrary& fonts, const TextRequest& request) {
   if (request.text.empty() || !fonts.At(12, request.bold)) return nullptr;
   std::vector<Atom> atoms = SplitAtoms(request);

@@ -29,4 +29,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // The painted text (ARGB8888); null when there is nothing to draw or no font.
 SurfacePtr PaintText(FontLibrary& fonts, const TextRequest& request);
 
+// The size in pixels PaintText would give, without painting; {0, 0} when nothing is drawn.
+SDL_Point MeasureText(FontLibrary& fonts, const TextRequest& request);
+
 }  // namespace frontend

@@ -179,6 +179,7 @@ void WindowLoop::Run() {
     audio_.Update(engine_.scene(), engine_.clock().unscaledTime());
     scene_.Draw(engine_);
     SDL_RenderPresent(renderer_);
+    ++engine_.application().framesDrawn;
 
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_PRESENTVSYNC)) SDL_Delay(4);
@@ -226,10 +227,14 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
     SDL_Quit();
     return false;
   }
+  engine.application().setClipboardText = [](const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  };
   {
     WindowLoop loop(engine, window, renderer, options);
     loop.Run();
   }
+  engine.application().setClipboardText = nullptr;
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -35,16 +35,29 @@ bool IsControl(const engine::GameObject& object) {
   return false;
 }
 
-engine::GameObject* HitTest(const engine::Scene& scene, const View& view, engine::Vec2 screen) {
+engine::GameObject* TopCatcherAt(const engine::Scene& scene, const View& view, engine::Vec2 screen) {
   const auto order = DrawOrder(scene);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    engine::GameObject* object = *it;
-    if (!CatchesPointer(*object) || !Contains(view, *object, screen)) continue;
-    for (engine::GameObject* o = object; o; o = o->parent())
-      if (IsControl(*o)) return o;
-    return nullptr;  // a plain picture on top: it blocks
-  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (CatchesPointer(**it) && Contains(view, **it, screen)) return *it;
   return nullptr;
+}
+
+engine::GameObject* ControlOf(engine::GameObject* object) {
+  for (engine::GameObject* o = object; o; o = o->parent())
+    if (IsControl(*o)) return o;
+  return nullptr;
+}
+
+// A plain picture on top has no control above it: it blocks.
+engine::GameObject* HitTest(const engine::Scene& scene, const View& view, engine::Vec2 screen) {
+  return ControlOf(TopCatcherAt(scene, view, screen));
+}
+
+engine::Vec2 ScreenCentreOf(const View& view, const engine::GameObject& object) {
+  const engine::Transform& t = object.transform();
+  const LocalRect r = RectOf(t);
+  const engine::Vec3 centre{(r.left + r.right) / 2, (r.bottom + r.top) / 2, 0};
+  return WorldToScreen(view, t.LocalToWorld().TransformPoint(centre));
 }
 
 }  // namespace frontend

@@ -8,18 +8,19 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "platform/overlay/platform_overlay.h"
 #include "platform/review/answer_file.h"
 
 namespace platform {
 
 namespace {
 
+// In the game's art: the dialog body of its panels (two mirrored halves, a lighter head in the
+// top 17 %), gold stars, and its OK and CANCEL buttons for Submit and Not now.
 constexpr engine::Color kShade{0, 0, 0, 0.6f};
-constexpr engine::Color kWindow{0.13f, 0.11f, 0.22f, 1};
-constexpr engine::Color kStarOff{0.45f, 0.45f, 0.5f, 1};
-constexpr engine::Color kStarOn{1.0f, 0.8f, 0.15f, 1};
-constexpr engine::Color kSubmit{0.95f, 0.72f, 0.1f, 1};
-constexpr engine::Color kNotNow{0.35f, 0.35f, 0.42f, 1};
+constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
+constexpr engine::Color kStarOff{0.3f, 0.3f, 0.4f, 1};  // tints the gold star grey
+constexpr engine::Vec2 kBody{900, 760};
 constexpr int kSortingOrder = 1000;  // above every panel of the game
 
 // A child placed in design pixels around its parent's centre.
@@ -30,19 +31,36 @@ engine::GameObject* Place(const std::string& name, engine::GameObject* parent, e
   return object;
 }
 
+engine::Image* AddPicture(engine::GameObject* parent, const std::string& name, const std::string& sprite,
+                          engine::Vec2 at, engine::Vec2 size) {
+  auto* image = Place(name, parent, at, size)->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  return image;
+}
+
 engine::Label* AddText(engine::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
                        engine::Vec2 at, engine::Vec2 size) {
   auto* label = Place(name, parent, at, size)->AddComponent<engine::Label>();
   label->text = text;
   label->fontSize = fontSize;
+  label->bold = true;
   return label;
 }
 
-engine::Button* AddButton(engine::GameObject* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
-                          engine::Color color) {
-  auto* object = Place(name, parent, at, size);
-  object->AddComponent<engine::Image>()->color = color;
-  return object->AddComponent<engine::Button>();
+engine::Button* AddButton(engine::GameObject* parent, const std::string& name, const std::string& sprite,
+                          const std::string& caption, engine::Vec2 at, engine::Vec2 size) {
+  engine::Image* image = AddPicture(parent, name, sprite, at, size);
+  if (!caption.empty()) AddText(&image->gameObject(), "Label", caption, 52, {0, 0}, size);
+  return image->gameObject().AddComponent<engine::Button>();
+}
+
+// The panel body as two halves: one picture that wide is drawn wrongly by the software
+// renderer of screenshots.
+void AddBody(engine::GameObject* window) {
+  const engine::Vec2 half{kBody.x / 2, kBody.y};
+  AddPicture(window, "Left", "backgrounds/panel_half", {-kBody.x / 4, 0}, half)->raycastTarget = false;
+  AddPicture(window, "Right", "backgrounds/panel_half", {kBody.x / 4, 0}, half)->raycastTarget = false;
+  window->Find("Right")->transform().SetLocalScale({-1, 1, 1});
 }
 
 }  // namespace
@@ -63,30 +81,29 @@ void RatingDialog::Build() {
   auto* root = &gameObject();
   root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
   root->AddComponent<engine::CanvasScaler>();  // 1080 x 1920, fitted to the width
+  // The review screen is the platform's own: the game pauses behind it, and the back key
+  // closes it as "Not now" rather than reaching the game's panels.
+  root->AddComponent<PlatformOverlay>()->onBack = [this] { NotNowAction(); };
 
   // The shade catches every press, so the game below cannot be played while asked.
   Place("ReviewShade", root, {0, 0}, {4000, 4000})->AddComponent<engine::Image>()->color = kShade;
 
-  auto* window = Place("ReviewWindow", root, {0, 0}, {900, 700});
-  window->AddComponent<engine::Image>()->color = kWindow;
-  AddText(window, "ReviewTitle", "Enjoying Berrimax?", 64, {0, 240}, {840, 100})->bold = true;
-  AddText(window, "ReviewMessage", "Tap a star to rate the game.", 40, {0, 150}, {840, 70});
+  auto* window = Place("ReviewWindow", root, {0, 0}, kBody);
+  AddBody(window);
+  AddText(window, "ReviewTitle", "Enjoying Berrimax?", 64, {0, 315}, {820, 110})->color = kGold;
+  AddText(window, "ReviewMessage", "Tap a star to rate the game.", 44, {0, 170}, {820, 80});
 
   for (int i = 0; i < kStarCount; ++i) {
     const std::string name = "ReviewStar" + std::to_string(i + 1);
-    auto* star =
-        AddButton(window, name, {-320.0f + 160.0f * static_cast<float>(i), 10}, {150, 150}, engine::Color::Clear());
-    starLabels_[i] = AddText(&star->gameObject(), "Label", "\u2605", 120, {0, 0}, {150, 150});
-    starLabels_[i]->color = kStarOff;
+    auto* star = AddButton(window, name, "icons/star", "", {-300.0f + 150.0f * static_cast<float>(i), 30}, {130, 130});
+    starImages_[i] = star->GetComponent<engine::Image>();
+    starImages_[i]->color = kStarOff;
     star->onClick.Add([this, count = i + 1] { ChooseStars(count); });
   }
 
-  auto* notNow = AddButton(window, "ReviewNotNowButton", {-200, -220}, {360, 130}, kNotNow);
-  AddText(&notNow->gameObject(), "Label", "Not now", 48, {0, 0}, {360, 130});
+  auto* notNow = AddButton(window, "ReviewNotNowButton", "buttons/cancel", "Not now", {-195, -230}, {360, 140});
   notNow->onClick.Add([this] { NotNowAction(); });
-
-  submitButton_ = AddButton(window, "ReviewSubmitButton", {200, -220}, {360, 130}, kSubmit);
-  AddText(&submitButton_->gameObject(), "Label", "Submit", 48, {0, 0}, {360, 130})->color = engine::Color::Black();
+  submitButton_ = AddButton(window, "ReviewSubmitButton", "buttons/ok", "Submit", {195, -230}, {360, 140});
   submitButton_->interactable = false;
   submitButton_->onClick.Add([this] { SubmitAction(); });
 }
@@ -95,7 +112,7 @@ void RatingDialog::ChooseStars(int count) {
   if (count < 1 || count > kStarCount) return;
   stars = count;
   for (int i = 0; i < kStarCount; ++i)
-    if (starLabels_[i]) starLabels_[i]->color = i < count ? kStarOn : kStarOff;
+    if (starImages_[i]) starImages_[i]->color = i < count ? engine::Color::White() : kStarOff;
   if (submitButton_) submitButton_->interactable = true;
 }
 
@@ -120,7 +137,7 @@ void RatingDialog::OnDestroy() {
 }
 
 void RatingDialog::RemapReferences(const engine::CloneMap& map) {
-  for (auto*& label : starLabels_) map.Remap(label);
+  for (auto*& image : starImages_) map.Remap(image);
   map.Remap(submitButton_);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop review service's rating dialog, drawn in the game window on a canvas of its own
-// above the game: a title, five stars, "Submit" (once a star is chosen) and "Not now".
+// above the game, in the game's art: a title, five stars, "Submit" (once a star is chosen) and
+// "Not now". It is a platform overlay (platform/overlay): the game pauses behind it, and the
+// back key answers "Not now".
 // Headless scripts press it by name: ReviewStar1 .. ReviewStar5, ReviewSubmitButton,
 // ReviewNotNowButton.
 //
@@ -18,7 +20,7 @@
 
 namespace engine {
 class Button;
-class Label;
+class Image;
 }  // namespace engine
 
 namespace platform {
@@ -48,7 +50,7 @@ class RatingDialog : public engine::Component {
 
   std::shared_ptr<ReviewOperation> launch_;
   std::filesystem::path answerFile_;
-  std::array<engine::Label*, kStarCount> starLabels_{};
+  std::array<engine::Image*, kStarCount> starImages_{};
   engine::Button* submitButton_ = nullptr;
 };
 

@@ -41,6 +41,7 @@ class GameScreenshot : public GameTest {
     engine.screen() = {kWidth, kHeight, 160};
     BuildGameScene(engine);
     Step();
+    Step();  // the silent login with the fake's stored token uncovers the game
   }
 
   Frame Draw() {

@@ -184,6 +184,7 @@ TEST_F(Screenshot, LabelsAlignAndBreakLinesInTheirRectangle) {
     label->fontSize = 100;
     label->alignment = c.alignment;
     label->wrap = c.wrap;
+    label->shrinkToFit = false;  // the lines as they break, overflowing or not
     ui.engine.Step();
     std::string error;
     const Box box = LitBox(renderer.Render(ui.engine, &error));
@@ -197,6 +198,41 @@ TEST_F(Screenshot, LabelsAlignAndBreakLinesInTheirRectangle) {
     }
     EXPECT_GE(box.height(), 7 + (c.minLines - 1) * 10);
     EXPECT_LE(box.height(), 9 + (c.maxLines - 1) * 13);
+    engine::DestroyImmediate(&label->gameObject());
+  }
+}
+
+TEST_F(Screenshot, TextTooLargeShrinksIntoItsRectangleButNotBelowItsMinimum) {
+  // A rectangle of 400 x 200 design pixels: pixels 34..74 across, 86..106 down.
+  const struct {
+    const char* what;
+    const char* text;
+    bool wrap;
+    int minFontSize;
+    bool inside;
+  } cases[] = {
+      {"one long line", "MMMMMMMMMMMM", false, 20, true},
+      {"words on lines of their own", "MMMM MMMM MMMM MMMM", true, 20, true},
+      {"markup shrinks with the text", "<size=60>BET </size>MMMMMMMMM", false, 20, true},
+      {"the minimum holds", "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", false, 60, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* label = ui.Add("Label", {0, 0, 0}, {400, 200})->AddComponent<engine::Label>();
+    label->text = c.text;
+    label->fontSize = 120;
+    label->wrap = c.wrap;
+    label->minFontSize = c.minFontSize;
+    ui.engine.Step();
+    std::string error;
+    const Box box = LitBox(renderer.Render(ui.engine, &error));
+    ASSERT_GE(box.right, 0) << error;
+    const bool inside = box.left >= 34 && box.right <= 74 && box.top >= 86 && box.bottom <= 106;
+    EXPECT_EQ(inside, c.inside) << "lit box " << box.left << ", " << box.top << " .. " << box.right << ", "
+                                << box.bottom;
+    if (c.inside) {
+      EXPECT_GE(box.right - box.left, 30) << "shrunk no more than needed";
+    }
     engine::DestroyImmediate(&label->gameObject());
   }
 }

@@ -17,6 +17,8 @@ TEST(ScriptParse, MalformedLinesAreRefusedNamingTheLine) {
       {"wait", "s.txt:1: missing SECONDS"},
       {"frames 1.5", "s.txt:1: N must be a whole number >= 0, not '1.5'"},
       {"click", "s.txt:1: missing PATH"},
+      {"tap 1", "s.txt:1: missing Y"},
+      {"tap left 1", "s.txt:1: X must be a number of design pixels, not 'left'"},
       {"click Ok Cancel", "s.txt:1: too many arguments"},
       {"toggle Sound maybe", "s.txt:1: toggle takes on or off, not 'maybe'"},
       {"key up", "s.txt:1: key takes back or return, not 'up'"},

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
@@ -39,6 +40,9 @@ class ScriptRun : public ::testing::Test {
     ui.Add("Score", {0, 400, 0}, {300, 80})->AddComponent<engine::Label>()->text = "0";
     ui.Add("Twin", {0, 0, 0}, {1, 1});
     ui.Add("Twin", {0, 0, 0}, {1, 1});
+    addButton("Under", 600);
+    ui.Add("Sheet", {0, 600, 0}, {400, 200})->AddComponent<engine::Image>();  // drawn above Under
+    addButton("Away", 1200);                                                  // below the screen's top
     probe = engine::GameObject::Create("Probe")->AddComponent<BackKeyProbe>();
     ui.engine.Step();
   }
@@ -61,9 +65,39 @@ class ScriptRun : public ::testing::Test {
 };
 
 TEST_F(ScriptRun, ClickReachesOnlyControlsAPlayerCouldPress) {
-  const auto outcome = Run("click Ok\nclick Locked\nclick Canvas/Hidden\nclick Canvas/Ok");
+  const auto outcome = Run("click Ok\nclick Locked\nclick Canvas/Ok");
   EXPECT_EQ(outcome.exitCode, frontend::kScriptOk) << outcome.message;
   EXPECT_EQ(clicks, "OkOk");
+}
+
+TEST_F(ScriptRun, APressNoPlayerCouldMakeStopsTheRunNamingWhatIsInTheWay) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"click Under", "s.txt:1: 'Under' is covered at its centre by 'Canvas/Sheet'"},
+      {"pointer-down Under", "s.txt:1: 'Under' is covered at its centre by 'Canvas/Sheet'"},
+      {"click Hidden", "s.txt:1: 'Hidden' is not shown, so it cannot be pressed"},
+      {"click Away", "s.txt:1: 'Away' has its centre off the screen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto outcome = Run(c.script);
+    EXPECT_EQ(outcome.exitCode, frontend::kScriptError);
+    EXPECT_EQ(outcome.message, c.message);
+  }
+  EXPECT_EQ(clicks, "");
+}
+
+TEST_F(ScriptRun, TapPressesWhatIsOnTopAtDesignCoordinates) {
+  EXPECT_EQ(Run("tap 0 0\ntap 90 -30\ntap 0 100\ntap 0 600\ntap 500 0").exitCode, frontend::kScriptOk);
+  EXPECT_EQ(clicks, "OkOk") << "the locked button, the sheet and the empty screen take their taps";
+
+  // On a smaller screen of the same shape the design point lands on the same control.
+  ui.engine.screen() = {540, 960, 160};
+  ui.engine.Step();
+  EXPECT_EQ(Run("tap -95 35").exitCode, frontend::kScriptOk);
+  EXPECT_EQ(clicks, "OkOkOk");
 }
 
 TEST_F(ScriptRun, PressAndReleaseClickOnlyOnTheSameControl) {

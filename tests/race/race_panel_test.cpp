@@ -23,6 +23,13 @@
 
 namespace {
 
+// World positions pass through the canvas's fitted scale on the way back: equal to rounding.
+void ExpectNear(engine::Vec3 actual, engine::Vec3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
 constexpr double kFrame = engine::Clock::kFrameSeconds;
 constexpr double kMargin = 4 * kFrame;      // a tween begins on the frame after it is made
 constexpr double kPresent = 1.0 + kMargin;  // a card comes forward
@@ -38,6 +45,7 @@ class RacePanelTest : public GameSceneTest {
     race = scene.racePanel;
     machine = scene.slotMachine;
     Step();  // Start
+    Step();  // the silent login with the fake's stored token uncovers the game
   }
 
   // Opens a race on a win of `pot` at the coin bet `bet`, as the RACE button does, with the
@@ -190,8 +198,8 @@ TEST_F(RacePanelTest, JudgingAgainstThePivot) {
     EXPECT_EQ(race->closeCards[0]->transform().eulerAngles(), (engine::Vec3{0, 0, 0}));
 
     const std::string outcome = c.outcome;
-    const engine::Color tint = outcome == "WIN"    ? engine::Color{0, 1, 0, 1}
-                               : outcome == "LOSE" ? engine::Color::Red()
+    const engine::Color tint = outcome == "WIN"    ? RacePanel::WIN_TINT
+                               : outcome == "LOSE" ? RacePanel::LOSE_TINT
                                                    : engine::Color::White();
     EXPECT_EQ(race->closeCards[0]->color, tint);
     EXPECT_EQ(race->rootRaceHold->activeSelf(), outcome != "LOSE");
@@ -314,7 +322,7 @@ TEST_F(RacePanelTest, LosingTheFifthCardKeepsTheVipCouponsAndPaysNoCoins) {
   EXPECT_EQ(race->resultLeftLabel->text, "LOSE");
   EXPECT_EQ(race->Score(), 0);
   EXPECT_EQ(race->scoreLabel->text, "0");
-  EXPECT_EQ(CardInPlay()->color, engine::Color::Red());
+  EXPECT_EQ(CardInPlay()->color, RacePanel::LOSE_TINT);
   EXPECT_FALSE(race->rootRaceHold->activeSelf());
   RunFor(0.9);
   EXPECT_TRUE(IsOpen());
@@ -352,7 +360,7 @@ TEST_F(RacePanelTest, RaceReturnsThePlayedCardFaceUpAndDimmed) {
   ButtonNamed("RaceHoldRoot/RaceNextButton")->Click();
   EXPECT_EQ(CountEvent("GAME_race_1"), 1);
   EXPECT_EQ(race->currentIndex, 1);
-  EXPECT_EQ(first->transform().position(), place);
+  ExpectNear(first->transform().position(), place);
   EXPECT_EQ(first->transform().localScale(), scale);
   EXPECT_EQ(first->transform().GetSiblingIndex(), 0);
   EXPECT_EQ(first->sprite, race->numberCardSprites[6]);
@@ -370,7 +378,7 @@ TEST_F(RacePanelTest, ClosingRestoresTheRowAndTheMainPanelsWinLabel) {
   engine::Image* first = race->closeCards[0];
   const engine::Vec3 place = race->pendingPosition;
   race->gameObject().SetActive(false);  // closed mid-race, whatever the reason
-  EXPECT_EQ(first->transform().position(), place);
+  ExpectNear(first->transform().position(), place);
   EXPECT_EQ(first->transform().GetSiblingIndex(), 0);
   EXPECT_EQ(scene.mainPanel->rewardLabel->text, "");
   for (const engine::Image* card : race->closeCards) EXPECT_EQ(card->color, engine::Color::White());

@@ -9,7 +9,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cat > "$work/session.txt" <<'SCRIPT'
+# a new player, once analytics is ready: the sign-in is reported too
 wait 1
+click GuestLoginButton
+wait 0.2
+type NicknameField Player
+click CreateNickButton
+wait 0.5
 click Canvas/MainPanel/SpinPanel/SpinButton
 wait 4
 expect Canvas/MainPanel/BettingPanel active true
@@ -40,7 +46,7 @@ done
 
 events="$work/data/analytics_events.jsonl"
 names=$(grep -o '"name":"[A-Z_a-z0-9]*","params"' "$events" | sed 's/"name":"\([^"]*\)".*/\1/' | tr '\n' ' ')
-expected="SESSION_FIRST_START GAME_spin_normal GAME_hold_main GAME_spin_normal GAME_race_start GAME_hold_0 "
+expected="SESSION_FIRST_START LOGIN_try_guest LOGIN_success_guest_pre LOGIN_success_guest_post LOGIN_try_nickname LOGIN_success_nickname GAME_spin_normal GAME_hold_main GAME_spin_normal GAME_race_start GAME_hold_0 "
 if [ "$names" != "$expected" ]; then
   echo "seed $found: events were: $names"
   echo "expected:              $expected"

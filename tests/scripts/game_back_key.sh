@@ -7,6 +7,7 @@ set -u
 source "$(dirname "$0")/lib/session.bash" "$@"
 
 session "a dialog holds the back key; panels close last opened first" 3 "$work/panels" <<SCRIPT
+${LOGIN_AS_GUEST}
 click $MAIN/SpinPanel/VipSlotButton
 expect VipSelectPanel active true
 # No coupons: the chooser asks about the shop.
@@ -33,6 +34,7 @@ expect $SPIN interactable true
 SCRIPT
 
 session "back during a race opens the settings panel over it" 3 "$work/race" <<SCRIPT
+${LOGIN_AS_GUEST}
 click $SPIN
 wait 4
 click RaceButton

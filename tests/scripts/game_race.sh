@@ -18,6 +18,7 @@ expect UpDownRoot active true
 expect RaceHoldRoot active false"
 
 session "a right guess doubles the pot, a wrong one loses it" 3 "$work/lost" <<SCRIPT
+${LOGIN_AS_GUEST}
 $open_race
 click UpButton
 expect UpDownRoot active false
@@ -45,6 +46,7 @@ expect $SPIN interactable true
 SCRIPT
 
 session "HOLD after a won guess banks the pot" 3 "$work/held" <<SCRIPT
+${LOGIN_AS_GUEST}
 $open_race
 click UpButton
 wait 1
@@ -57,6 +59,7 @@ expect $SPIN interactable true
 SCRIPT
 
 session "the fourth card pays a VIP coupon, the fifth a VVIP coupon and the pot" 3 "$work/full" <<SCRIPT
+${LOGIN_AS_GUEST}
 $open_race
 click UpButton
 wait 1

@@ -8,6 +8,7 @@ set -u
 source "$(dirname "$0")/lib/session.bash" "$@"
 
 session "a win is held into the wallet" 3 "$work/held" --dump "$work/held.json" <<SCRIPT
+${LOGIN_AS_GUEST}
 expect $COINS text 1000
 expect $BET text "<size=20>BET </size> 8"
 expect $SPIN interactable true
@@ -35,6 +36,7 @@ session "the same seed and script, again" 3 "$work/again" --dump "$work/again.js
 cmp -s "$work/held.json" "$work/again.json" || fail "two runs of one seed and script dumped different scenes"
 
 session "a spin with too few coins is refused" 4 "$work/refused" <<SCRIPT
+${LOGIN_AS_GUEST}
 # Up the ladder to 128, the top for a new player (a quarter of 1000).
 click $BET_PLUS
 click $BET_PLUS

@@ -11,6 +11,7 @@ VIP_SLOT=$MAIN/SpinPanel/VipSlotButton
 VIP_SPIN=Canvas/VipMainPanel/VipSpinPanel/SpinButton
 
 session "without coupons the coupon slots are refused and offer the shop" 3 "$work/poor" <<SCRIPT
+${LOGIN_AS_GUEST}
 expect $VIPS text 0
 click $VIP_SLOT
 expect VipSelectPanel active true
@@ -29,6 +30,7 @@ expect VipMainPanel active false
 SCRIPT
 
 session "a race run to its end wins the coupons" 3 "$work/rich" <<SCRIPT
+${LOGIN_AS_GUEST}
 $RACE_FOR_COUPONS
 expect $VIPS text 1
 expect $VVIPS text 1
@@ -36,6 +38,7 @@ expect $COINS text 1248
 SCRIPT
 
 session "a VIP coupon opens the VIP slot, spins once and leads back" 3 "$work/rich" <<SCRIPT
+${LOGIN_AS_GUEST}
 # The wallet came back from the data directory.
 expect $VIPS text 1
 click $VIP_SLOT

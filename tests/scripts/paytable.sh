@@ -28,6 +28,7 @@ is_screenshot() {  # is_screenshot FILE
 
 session "the normal table, and the back key closes it" 1 "$work/normal" --dump - \
   --screenshot "$work/normal.png" <<SCRIPT
+${LOGIN_AS_GUEST}
 expect $PAYTABLE active false
 click $MAIN/SpinPanel/HelpButton
 expect $PAYTABLE active true
@@ -53,6 +54,7 @@ is_screenshot "$work/normal_open.png"
 is_screenshot "$work/normal.png"
 
 session "the VIP and VVIP tables" 3 "$work/coupons" --dump "$work/vvip.json" <<SCRIPT
+${LOGIN_AS_GUEST}
 $RACE_FOR_COUPONS
 expect $VIPS text 1
 expect $VVIPS text 1

@@ -34,6 +34,7 @@ class SlotSceneTest : public GameSceneTest {
     machine = scene.slotMachine;
     main = scene.mainPanel;
     Step();  // Start: the cells fill themselves, the panel writes the wallet
+    Step();  // the silent login with the fake's stored token uncovers the game
   }
 
   // Overrides the results the cells drew for the spin under way.

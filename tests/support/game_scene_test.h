@@ -1,11 +1,15 @@
 #pragma once
 // What every test of the whole game scene starts from: the process-wide flags at their
-// launch values, and analytics recorded by a fake service that is usable from the first frame.
+// launch values, analytics recorded by a fake service that is usable from the first frame, and
+// a fake review service: the desktop one puts its rating dialog over the game and pauses it,
+// which a test of something else would have to answer.
 
 #include <memory>
 
 #include "analytics/GACenter.h"
+#include "analytics/InappReviewManager.h"
 #include "platform/analytics/fake_analytics.h"
+#include "platform/review/fake_review.h"
 #include "slot/SlotMachine.h"
 #include "support/game_test.h"
 #include "ui/MainPanel.h"
@@ -19,8 +23,10 @@ class GameSceneTest : public GameTest {
     ga->SetService(analytics);
     ga->passDependency = true;
     ga->bSendStartSessionLog = true;
+    InappReviewManager::SetReviewService(quietReview);
   }
   void TearDown() override {
+    InappReviewManager::SetReviewService(nullptr);
     ga->SetService(nullptr);
     ga->passDependency = false;
     ResetGameStatics();
@@ -35,4 +41,5 @@ class GameSceneTest : public GameTest {
 
   Vantrel::GACenter* ga = Vantrel::GACenter::Instance();
   std::shared_ptr<platform::FakeAnalytics> analytics = std::make_shared<platform::FakeAnalytics>();
+  std::shared_ptr<platform::FakeReviewService> quietReview = std::make_shared<platform::FakeReviewService>();
 };

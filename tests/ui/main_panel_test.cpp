@@ -35,6 +35,7 @@ class MainPanelTest : public GameSceneTest {
     panel = scene.mainPanel;
     machine = scene.slotMachine;
     Step();  // Start
+    Step();  // the silent login with the fake's stored token uncovers the game
   }
 
   // A win waiting for the player's choice, as the slot machine leaves it.

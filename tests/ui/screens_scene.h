@@ -33,6 +33,7 @@ class ScreensTest : public GameSceneTest {
     scene = BuildGameScene(engine);
     hub = scene.uiController;
     Step();  // Start
+    Step();  // the silent login with the fake's stored token uncovers the game
   }
   void TearDown() override {
     InappReviewManager::SetReviewService(nullptr);

@@ -23,7 +23,7 @@ class UIControllerTest : public ScreensTest {
 TEST_F(UIControllerTest, PublishedAndTheLoginPanelUncoversTheGame) {
   EXPECT_EQ(UIController::Instance(), hub);
   ASSERT_NE(hub->loginPanel, nullptr);
-  EXPECT_FALSE(hub->loginPanel->gameObject().activeSelf());  // the stand-in hides itself
+  EXPECT_FALSE(hub->loginPanel->gameObject().activeSelf());  // the silent login hid it
   EXPECT_TRUE(Shown("Canvas/MainPanel"));
 }
 

@@ -151,7 +151,7 @@ TEST_F(VipModesTest, AutoIsSharedWithTheNormalMode) {
   ASSERT_TRUE(Click("Canvas/VipMainPanel/VipSpinPanel/HomeButton"));
   EXPECT_TRUE(SlotMachine::bAuto);
   EXPECT_EQ(Text("Canvas/MainPanel/SpinPanel/AutoButton/AutoLabel"), "AUTO SPIN\nON");
-  EXPECT_TRUE(Shown("Canvas/MainPanel/IgnoreRaceToggle"));
+  EXPECT_TRUE(Shown("Canvas/MainPanel/SpinPanel/IgnoreRaceToggle"));
 
   SlotMachine::bAuto = false;
   ASSERT_TRUE(Enter("EnterVIPButton"));

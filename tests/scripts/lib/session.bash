@@ -17,6 +17,21 @@ COINS=$MAIN/TopBar/CoinLabel VIPS=$MAIN/TopBar/VipLabel VVIPS=$MAIN/TopBar/VvipL
 SPIN=$MAIN/SpinPanel/SpinButton BET=$MAIN/BetRow/BetLabel BET_PLUS=$MAIN/BetRow/BetPlusButton
 RACE=Canvas/RacePanel
 
+# The game opens on the login screen. A new player signs in as a guest and takes a nickname;
+# a player whose session was kept (a data directory used before) is signed in silently, and
+# then these presses find the login screen gone and do nothing. Put it first in a session
+# that plays the main screen. A quick player: it is over in six frames, before the analytics
+# check stores the run's count (a draw of the random source), so the seeds below play the
+# same spins as without it.
+LOGIN_AS_GUEST="frames 2
+click GuestLoginButton
+frames 2
+type NicknameField Player
+click CreateNickButton
+frames 2
+expect LoginPanel active false
+"
+
 # With seed 3 on a fresh wallet the first spin wins, and these guesses survive all five race
 # cards: one VIP and one VVIP coupon are paid, and the pot.
 RACE_FOR_COUPONS="click $SPIN
