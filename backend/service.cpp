@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "backend/service_core.h"
+#include "backend/storage/postgres_storage.h"
 #include "backend/storage/sqlite_storage.h"
 
 namespace backend {
@@ -18,6 +19,14 @@ Service::~Service() = default;
 Result<std::unique_ptr<Service>> Service::OpenSqlite(const std::string& path, ServiceConfig config,
                                                      std::shared_ptr<Clock> clock) {
   auto storage = storage::OpenSqliteStorage(path);
+  if (!storage) return storage.error();
+  return std::make_unique<Service>(std::move(config), std::move(*storage), std::move(clock));
+}
+
+Result<std::unique_ptr<Service>> Service::OpenDatabase(const std::string& location, ServiceConfig config,
+                                                       std::shared_ptr<Clock> clock) {
+  if (!storage::IsPostgresUrl(location)) return OpenSqlite(location, std::move(config), std::move(clock));
+  auto storage = storage::OpenPostgresStorage(location);
   if (!storage) return storage.error();
   return std::make_unique<Service>(std::move(config), std::move(*storage), std::move(clock));
 }

@@ -30,6 +30,11 @@ class Service {
   static Result<std::unique_ptr<Service>> OpenSqlite(const std::string& path, ServiceConfig config,
                                                      std::shared_ptr<Clock> clock = nullptr);
 
+  // A service over the database a --db value names: a PostgreSQL URL ("postgresql://...")
+  // or else a SQLite file.
+  static Result<std::unique_ptr<Service>> OpenDatabase(const std::string& location, ServiceConfig config,
+                                                       std::shared_ptr<Clock> clock = nullptr);
+
   // Answers one request; thread-safe, never throws.
   Response Handle(const Request& request);
 

@@ -22,11 +22,25 @@ std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
-         "  --db FILE           SQLite database, made when missing (default berrimax-server.db)\n"
+         "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
+         "                      PostgreSQL database: postgresql://user@host/dbname (several servers may share it)\n"
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
          "  --threads N         request workers, one per open connection (default 64)\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
+}
+
+std::string DatabaseName(const std::string& location) {
+  size_t scheme = location.find("://");
+  if (location.rfind("postgres", 0) != 0 || scheme == std::string::npos) return location;
+  std::string rest = location.substr(scheme + 3);
+  rest = rest.substr(0, rest.find('?'));
+  size_t at = rest.rfind('@');
+  if (at != std::string::npos) {
+    std::string user = rest.substr(0, at);
+    rest = user.substr(0, user.find(':')) + rest.substr(at);
+  }
+  return location.substr(0, scheme + 3) + rest;
 }
 
 Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments) {

@@ -20,5 +20,8 @@ struct ServerOptions {
 // The options, or a 400 Error whose message says which argument is wrong.
 Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments);
 std::string ServerUsage();
+// The database as the log names it: a PostgreSQL URL without its password or query (which may
+// hold one), a file path as it is.
+std::string DatabaseName(const std::string& location);
 
 }  // namespace backend::server

@@ -13,12 +13,15 @@ const std::vector<Migration>& SqliteMigrations() {
   static const std::pair<const char*, const char*> kFiles[] = {
 #include "backend/sqlite_migrations.inc"
   };
-  static const std::vector<Migration> migrations = [] {
-    std::vector<Migration> list;
-    for (const auto& [name, sql] : kFiles) list.push_back(Migration{std::atoi(name), name, sql});
-    return list;
-  }();
+  static const std::vector<Migration> migrations = MigrationsOf(kFiles, std::size(kFiles));
   return migrations;
+}
+
+std::vector<Migration> MigrationsOf(const std::pair<const char*, const char*>* files, size_t count) {
+  std::vector<Migration> list;
+  for (size_t i = 0; i < count; ++i)
+    list.push_back(Migration{std::atoi(files[i].first), files[i].first, files[i].second});
+  return list;
 }
 
 namespace {
@@ -326,6 +329,37 @@ class SqliteStorage : public Storage {
                       "ORDER BY s.score DESC, s.reached_order LIMIT 1");
       below.Bind(1, rankId).Bind(2, score);
       return RankedRow(db, below, rankId);
+    });
+  }
+
+  Result<std::optional<RankEntry>> FindRankEntry(const std::string& rankId, const std::string& ownerInDate) override {
+    return Read([&](Connection& db) -> Result<std::optional<RankEntry>> {
+      BACKEND_PREPARE(find, db,
+                      "SELECT owner_in_date, score, reached_order FROM rank_scores "
+                      "WHERE rank_id = ? AND owner_in_date = ?");
+      find.Bind(1, rankId).Bind(2, ownerInDate);
+      auto found = find.Step();
+      if (!found) return found.error();
+      if (!*found) return std::optional<RankEntry>();
+      return std::optional<RankEntry>(RankEntry{find.Text(0), find.Int(1), find.Int(2)});
+    });
+  }
+
+  Result<std::vector<RankEntry>> RankEntriesAfter(const std::string& rankId, const std::string& afterOwner,
+                                                  int limit) override {
+    return Read([&](Connection& db) -> Result<std::vector<RankEntry>> {
+      BACKEND_PREPARE(page, db,
+                      "SELECT owner_in_date, score, reached_order FROM rank_scores "
+                      "WHERE rank_id = ? AND owner_in_date > ? ORDER BY owner_in_date LIMIT ?");
+      page.Bind(1, rankId).Bind(2, afterOwner).Bind(3, static_cast<std::int64_t>(limit));
+      std::vector<RankEntry> entries;
+      for (;;) {
+        auto next = page.Step();
+        if (!next) return next.error();
+        if (!*next) break;
+        entries.push_back(RankEntry{page.Text(0), page.Int(1), page.Int(2)});
+      }
+      return entries;
     });
   }
 

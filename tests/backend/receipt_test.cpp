@@ -15,21 +15,19 @@ class FakeValidator : public backend::ReceiptValidator {
   }
 };
 
-class Receipts : public BackendTest {};
+class Receipts : public OnEveryStorage {};
 
-TEST_F(Receipts, AnswerNotImplementedUntilAValidatorExists) {
+TEST_P(Receipts, AnswerNotImplementedUntilAValidatorExists) {
   Player ann = NewGuest();
   Answer answer = Send("POST", "/v1/receipts/google", {{"receipt", "x"}, {"description", "d"}}, ann.access);
   EXPECT_EQ(answer.status, 501);
   EXPECT_EQ(answer.ErrorCode(), "NotImplemented");
 }
 
-TEST_F(Receipts, AnOrderIsCreditedOnce) {
+TEST_P(Receipts, AnOrderIsCreditedOnce) {
   service_.reset();
-  auto storage = backend::storage::OpenSqliteStorage(dbPath_);
-  ASSERT_TRUE(storage.ok());
-  service_ =
-      std::make_unique<backend::Service>(TestConfig(), std::move(*storage), clock_, std::make_unique<FakeValidator>());
+  service_ = OpenService(TestConfig(), std::make_unique<FakeValidator>());
+  ASSERT_TRUE(service_);
   Player ann = NewGuest(), bo = NewGuest();
   nlohmann::json claim = {
       {"receipt", "GPA.1|coin_pack_1"}, {"description", "receiptDescription"}, {"subscription", false}};
@@ -48,6 +46,8 @@ TEST_F(Receipts, AnOrderIsCreditedOnce) {
   EXPECT_EQ(Send("POST", "/v1/receipts/google", {{"receipt", "GPA.2|x"}, {"subscription", "no"}}, ann.access).status,
             400);
 }
+
+BACKEND_ON_EVERY_STORAGE(Receipts);
 
 }  // namespace
 }  // namespace backend_test
