@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# --- the back-end tests' throw-away PostgreSQL and Redis, stopped at exit (scripts/test-services.sh) ---
+source scripts/test-services.sh && berrimax_test_services_start
 bash scripts/build.sh
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 jobs=$(nproc 2>/dev/null || echo 2)
