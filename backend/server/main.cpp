@@ -72,7 +72,7 @@ int Run(const ServerOptions& options) {
   if (config.signin.webClientId.empty() || config.signin.publicKeyFile.empty()) {
     log.Note("no sign-in settings: Google logins answer 503 (give --config with a signin section)");
   }
-  auto service = Service::OpenDatabase(options.databasePath, config);
+  auto service = Service::OpenDatabase(options.databasePath, config, nullptr, options.redisUrl);
   if (!service) {
     std::fprintf(stderr, "berrimax-server: cannot open the database %s\n", DatabaseName(options.databasePath).c_str());
     return 1;
@@ -103,7 +103,8 @@ int Run(const ServerOptions& options) {
   http.WidenBacklog(SOMAXCONN);
   std::thread stopper = StopOnSignal(http, signals, log);
   log.Note("listening on " + options.host + ":" + std::to_string(port) + " with database " +
-           DatabaseName(options.databasePath));
+           DatabaseName(options.databasePath) +
+           (options.redisUrl.empty() ? "" : " and rank index " + options.redisUrl));
   http.listen_after_bind();
   stopper.join();
   service->reset();  // closes the database

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "backend/storage/redis_connection.h"
+
 namespace backend::server {
 
 namespace {
@@ -24,6 +26,8 @@ std::string ServerUsage() {
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
          "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
          "                      PostgreSQL database: postgresql://user@host/dbname (several servers may share it)\n"
+         "  --redis URL         the rank index in Redis (redis://HOST:PORT or unix:///PATH), in front of the\n"
+         "                      database; rebuilt from it when lost (default: the database alone)\n"
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
          "  --threads N         request workers, one per open connection (default 64)\n"
          "  --help              this text\n"
@@ -51,7 +55,7 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.help = true;
       continue;
     }
-    if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads") {
+    if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis") {
       return BadParameter("Unknown argument: " + flag);
     }
     if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
@@ -65,6 +69,11 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.port = *port;
     } else if (flag == "--db") {
       options.databasePath = value;
+    } else if (flag == "--redis") {
+      if (!storage::RedisPool::IsValidUrl(value)) {
+        return BadParameter("--redis takes redis://HOST:PORT or unix:///PATH/TO/SOCKET.");
+      }
+      options.redisUrl = value;
     } else if (flag == "--config") {
       options.configPath = value;
     } else {

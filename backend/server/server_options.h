@@ -13,6 +13,7 @@ struct ServerOptions {
   int port = 8750;                 // 0 = any free port (printed at start)
   std::string databasePath = "berrimax-server.db";
   std::string configPath;  // empty = built-in defaults
+  std::string redisUrl;    // the rank index in Redis; empty = the database alone
   int threads = 32;        // request workers
   bool help = false;
 };

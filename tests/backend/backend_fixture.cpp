@@ -7,6 +7,7 @@
 #include <random>
 
 #include "backend/storage/postgres_storage.h"
+#include "backend/storage/redis_rank_index.h"
 #include "backend/storage/sqlite_storage.h"
 
 namespace backend_test {
@@ -44,8 +45,30 @@ backend::Ed25519Key LoadPrivateKey() {
 }  // namespace
 
 std::string StorageName(const ::testing::TestParamInfo<StorageKind>& info) {
-  return info.param == StorageKind::Sqlite ? "Sqlite" : "Postgres";
+  switch (info.param) {
+    case StorageKind::Sqlite:
+      return "Sqlite";
+    case StorageKind::Postgres:
+      return "Postgres";
+    case StorageKind::PostgresWithRedis:
+      return "PostgresWithRedis";
+  }
+  return "Unknown";
 }
+
+std::string TestRedisUrl() {
+  const char* url = std::getenv("BERRIMAX_TEST_REDIS");
+  return url ? url : "";
+}
+
+namespace {
+
+bool Unavailable(StorageKind kind) {
+  return (kind != StorageKind::Sqlite && TestPostgresUrl().empty()) ||
+         (kind == StorageKind::PostgresWithRedis && TestRedisUrl().empty());
+}
+
+}  // namespace
 
 std::string TestPostgresUrl() {
   const char* url = std::getenv("BERRIMAX_TEST_POSTGRES");
@@ -96,18 +119,17 @@ BackendTest::BackendTest(StorageKind kind)
       dbPath_((directory_.Path() / "backend.db").string()),
       clock_(std::make_shared<backend::ManualClock>(backend::FromUnixSeconds(1798146300))),  // 2026-12-24 21:05 UTC
       signinKey_(LoadPrivateKey()) {
-  if (kind_ == StorageKind::Postgres) {
-    if (TestPostgresUrl().empty()) return;  // SetUp skips the test
-    schema_ = std::make_unique<PostgresSchema>(TestPostgresUrl());
-  }
+  if (Unavailable(kind_)) return;  // SetUp skips the test
+  if (kind_ != StorageKind::Sqlite) schema_ = std::make_unique<PostgresSchema>(TestPostgresUrl());
+  redisPrefix_ = "berrimax-test-" + backend::RandomHex(8) + ":";
   service_ = OpenService(TestConfig());
 }
 
 BackendTest::~BackendTest() { service_.reset(); }  // before the schema goes
 
 void BackendTest::SetUp() {
-  if (kind_ == StorageKind::Postgres && TestPostgresUrl().empty()) {
-    GTEST_SKIP() << "BERRIMAX_TEST_POSTGRES is unset (scripts/test.sh starts a PostgreSQL for it)";
+  if (Unavailable(kind_)) {
+    GTEST_SKIP() << "BERRIMAX_TEST_POSTGRES or BERRIMAX_TEST_REDIS is unset (scripts/test.sh starts both)";
   }
 }
 
@@ -119,6 +141,9 @@ std::unique_ptr<backend::storage::Storage> BackendTest::OpenStorage() {
   if (!opened) {
     ADD_FAILURE() << opened.error().message;
     return nullptr;
+  }
+  if (kind_ == StorageKind::PostgresWithRedis) {
+    return backend::storage::WithRedisRankIndex(std::move(*opened), TestRedisUrl(), redisPrefix_);
   }
   return std::move(*opened);
 }

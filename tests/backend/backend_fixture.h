@@ -50,7 +50,7 @@ class TempDirectory {
 
 backend::ServiceConfig TestConfig();
 
-enum class StorageKind { Sqlite, Postgres };
+enum class StorageKind { Sqlite, Postgres, PostgresWithRedis };
 std::string StorageName(const ::testing::TestParamInfo<StorageKind>& info);
 
 // A schema of its own in the test PostgreSQL database, dropped at the end; Url() connects
@@ -71,6 +71,8 @@ class PostgresSchema {
 
 // The test PostgreSQL database, or empty when BERRIMAX_TEST_POSTGRES is unset.
 std::string TestPostgresUrl();
+// The test Redis (BERRIMAX_TEST_REDIS, unix:///... or redis://HOST:PORT), or empty.
+std::string TestRedisUrl();
 
 class BackendTest : public ::testing::Test {
  protected:
@@ -103,6 +105,7 @@ class BackendTest : public ::testing::Test {
   TempDirectory directory_;
   StorageKind kind_;
   std::unique_ptr<PostgresSchema> schema_;
+  std::string redisPrefix_;  // this test's own keys in the shared test Redis
   std::string dbPath_;
   std::shared_ptr<backend::ManualClock> clock_;
   std::unique_ptr<backend::Service> service_;
@@ -116,9 +119,10 @@ class OnEveryStorage : public ::testing::WithParamInterface<StorageKind>, public
   OnEveryStorage() : BackendTest(GetParam()) {}
 };
 
-#define BACKEND_ON_EVERY_STORAGE(suite)                                                                               \
-  INSTANTIATE_TEST_SUITE_P(Storage, suite,                                                                            \
-                           ::testing::Values(backend_test::StorageKind::Sqlite, backend_test::StorageKind::Postgres), \
+#define BACKEND_ON_EVERY_STORAGE(suite)                                                                              \
+  INSTANTIATE_TEST_SUITE_P(Storage, suite,                                                                           \
+                           ::testing::Values(backend_test::StorageKind::Sqlite, backend_test::StorageKind::Postgres, \
+                                             backend_test::StorageKind::PostgresWithRedis),                          \
                            backend_test::StorageName)
 
 }  // namespace backend_test
