@@ -45,7 +45,8 @@ std::string LoadUsage() {
          "  --requests R        at most R requests per player (default 20000)\n"
          "  --rank-id ID        the rank table (default the shipped config's)\n"
          "  --store-key PEM     the store's development signing key (default resources/dev-keys/...)\n"
-         "  --package NAME, --product ID   what the receipts buy\n";
+         "  --package NAME, --product ID   what the receipts buy\n"
+         "  --mix game|scores   the game's mix (default), or rank posts only, for the score update rate\n";
 }
 
 std::string ParseLoadOptions(const std::vector<std::string>& arguments, LoadOptions& options) {
@@ -68,6 +69,9 @@ std::string ParseLoadOptions(const std::vector<std::string>& arguments, LoadOpti
       (flag == "--players"   ? options.players
        : flag == "--seconds" ? options.seconds
                              : options.maxRequestsPerPlayer) = *number;
+    } else if (flag == "--mix") {
+      if (value != "game" && value != "scores") return "--mix takes game or scores.";
+      options.scoresOnly = value == "scores";
     } else if (flag == "--rank-id") {
       options.rankId = value;
     } else if (flag == "--store-key") {

@@ -21,6 +21,7 @@ struct LoadOptions {
   std::string storeKey = "resources/dev-keys/store-dev-private.pem";
   std::string packageName = "com.vantrel.berrimax";
   std::string productId = "com.vantrel.berrimax.coin1";
+  bool scoresOnly = false;  // --mix scores: every spin is a rank post, for the update rate
   bool help = false;
 };
 

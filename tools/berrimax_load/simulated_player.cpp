@@ -74,20 +74,23 @@ void SimulatedPlayer::Play(std::chrono::steady_clock::time_point deadline) {
   }
 }
 
+void SimulatedPlayer::PostScore(int score) {
+  bestScoreSent_ = std::max(bestScoreSent_, score);
+  Reply posted = Send("PUT", "/v1/ranks/" + options_.rankId + "/score",
+                      {{"table", "Leaderboard"}, {"rowInDate", boardRow_}, {"columns", {{"rich", score}}}});
+  if (posted.status == 200) bestScoreAcknowledged_ = std::max(bestScoreAcknowledged_, score);
+}
+
 void SimulatedPlayer::Spin(int spin) {
   // Each spin stores the new coin balance; every few spins the richest balance goes to the
   // rank table, the player looks at the board and its own place, and now and then buys coins.
   int coin = spin * 10 + number_ % 10;
+  if (options_.scoresOnly) return PostScore(coin);
   coinSent_ = coin;
   Reply stored =
       Send("PUT", "/v1/tables/user/rows/" + userRow_, {{"ownerInDate", inDate_}, {"columns", {{"coin", coin}}}});
   if (stored.status == 200) coinAcknowledged_ = coin;
-  if (spin % kSpinsPerRankPost == 0) {
-    bestScoreSent_ = std::max(bestScoreSent_, coin);
-    Reply posted = Send("PUT", "/v1/ranks/" + options_.rankId + "/score",
-                        {{"table", "Leaderboard"}, {"rowInDate", boardRow_}, {"columns", {{"rich", coin}}}});
-    if (posted.status == 200) bestScoreAcknowledged_ = std::max(bestScoreAcknowledged_, coin);
-  }
+  if (spin % kSpinsPerRankPost == 0) PostScore(coin);
   if (spin % kSpinsPerTopPage == 0) Send("GET", "/v1/ranks/" + options_.rankId + "?limit=20", nullptr);
   if (spin % kSpinsPerOwnRank == 0) Send("GET", "/v1/ranks/" + options_.rankId + "/me", nullptr);
   if (spin % kSpinsPerPurchase == 0) BuyCoins();

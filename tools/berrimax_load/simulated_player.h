@@ -43,6 +43,7 @@ class SimulatedPlayer {
   Reply SendWith(httplib::Client& client, const std::string& method, const std::string& path,
                  const nlohmann::json& body) const;
   void Spin(int spin);
+  void PostScore(int score);
   void BuyCoins();
 
   const LoadOptions& options_;
