@@ -38,23 +38,27 @@ trap 'stop_servers; berrimax_test_services_stop' EXIT
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }  # field NAME < berrimax-load output
 
 echo "== 1. own rank at 10^6 players against a top-20 page"
-"$build/benchmarks/rank_index_benchmark" 2>&1 | tail -n 8
+"$build/benchmarks/rank_index_benchmark" --benchmark_color=false 2>&1 | grep -v -e "^NOTICE" -e "^DETAIL" -e "^drop cascades" | tail -n 8
 
 start_server 18801
 start_server 18802
 load() { "$build/tools/berrimax-load" "$@"; }
 
 echo "== 2. score updates per second against redis-benchmark ZADD"
-updates=$(load --server 127.0.0.1:18801 --players 50 --seconds "$seconds" --mix scores | tee /dev/stderr | field throughput)
+scores=$(load --server 127.0.0.1:18801 --players 50 --seconds "$seconds" --mix scores)
+echo "$scores"
+updates=$(echo "$scores" | field throughput)
 zadd=$(redis-benchmark -s "${BERRIMAX_TEST_REDIS#unix://}" -n 200000 -c 50 -q -t zadd 2>/dev/null | tr '\r' '\n' |
   sed -n 's/^ZADD: \([0-9.]*\) requests per second.*/\1/p' | tail -1)
 echo "score updates ${updates}/s, redis-benchmark ZADD ${zadd}/s: ratio $(echo "scale=3; $updates / $zadd" | bc)"
 
 echo "== 3. the request mix with 200 players through one server: p99 against p50"
-one=$(load --server 127.0.0.1:18801 --players 200 --seconds "$seconds" | tee /dev/stderr)
+one=$(load --server 127.0.0.1:18801 --players 200 --seconds "$seconds")
+echo "$one"
 echo "p99/p50 $(echo "$one" | field p99_over_p50)"
 
 echo "== 4. the same mix through two servers against one"
-two=$(load --server 127.0.0.1:18801 --server 127.0.0.1:18802 --players 200 --seconds "$seconds" | tee /dev/stderr)
+two=$(load --server 127.0.0.1:18801 --server 127.0.0.1:18802 --players 200 --seconds "$seconds")
+echo "$two"
 echo "throughput one $(echo "$one" | field throughput)/s, two $(echo "$two" | field throughput)/s:" \
   "ratio $(echo "scale=3; $(echo "$two" | field throughput) / $(echo "$one" | field throughput)" | bc)"

@@ -93,7 +93,7 @@ void SimulatedPlayer::Spin(int spin) {
   if (spin % kSpinsPerRankPost == 0) PostScore(coin);
   if (spin % kSpinsPerTopPage == 0) Send("GET", "/v1/ranks/" + options_.rankId + "?limit=20", nullptr);
   if (spin % kSpinsPerOwnRank == 0) Send("GET", "/v1/ranks/" + options_.rankId + "/me", nullptr);
-  if (spin % kSpinsPerPurchase == 0) BuyCoins();
+  if (spin % kSpinsPerPurchase == 1) BuyCoins();  // a first purchase early, then now and then
 }
 
 void SimulatedPlayer::BuyCoins() {
