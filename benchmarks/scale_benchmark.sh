@@ -38,7 +38,7 @@ trap 'stop_servers; berrimax_test_services_stop' EXIT
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }  # field NAME < berrimax-load output
 
 echo "== 1. own rank at 10^6 players against a top-20 page"
-"$build/benchmarks/rank_index_benchmark" --benchmark_color=false 2>&1 | grep -v -e "^NOTICE" -e "^DETAIL" -e "^drop cascades" | tail -n 8
+"$build/benchmarks/rank_index_benchmark" 2>&1 | grep -v -e "^NOTICE" -e "^DETAIL" -e "^drop cascades" | tail -n 8
 
 start_server 18801
 start_server 18802
