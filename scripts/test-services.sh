@@ -97,6 +97,13 @@ berrimax_test_services_start() {
   previous=${3:-}
   trap "berrimax_test_services_stop; $previous" EXIT
   trap 'exit 130' INT TERM
+  # Should a later `trap ... EXIT` replace ours, a watchdog still stops both once the script is gone.
+  local script_pid=$$
+  (
+    while kill -0 "$script_pid" 2>/dev/null; do sleep 1; done
+    berrimax_test_services_stop
+  ) </dev/null >/dev/null 2>&1 &
+  disown
   BERRIMAX_TEST_POSTGRES=$(berrimax_postgres_start "$berrimax_services_dir/postgres") || return 1
   BERRIMAX_TEST_REDIS=$(berrimax_redis_start "$berrimax_services_dir/redis") || return 1
   export BERRIMAX_TEST_POSTGRES BERRIMAX_TEST_REDIS
