@@ -72,6 +72,7 @@ class RedisRankedStorage : public Storage {
   }
 
   ~RedisRankedStorage() override {
+    std::lock_guard lock(rebuilderMutex_);
     if (rebuilder_.joinable()) rebuilder_.join();
   }
 
@@ -207,7 +208,8 @@ class RedisRankedStorage : public Storage {
   // (a lock key with an expiry, so a server killed mid-way does not block the next).
   void StartRebuild(const std::string& rankId) {
     if (rebuilding_.exchange(true)) return;
-    if (rebuilder_.joinable()) rebuilder_.join();
+    std::lock_guard lock(rebuilderMutex_);
+    if (rebuilder_.joinable()) rebuilder_.join();  // the last rebuild, finished
     rebuilder_ = std::thread([this, rankId] {
       auto locked = redis_.Command({"SET", Key(rankId, "rebuilding"), "1", "NX", "EX", kRebuildLockSeconds});
       if (locked && (*locked)->type == REDIS_REPLY_STATUS) {
@@ -240,6 +242,7 @@ class RedisRankedStorage : public Storage {
   std::string prefix_;
   std::atomic<bool> missedWrites_ = false;
   std::atomic<bool> rebuilding_ = false;
+  std::mutex rebuilderMutex_;
   std::thread rebuilder_;
   std::mutex rankIdsMutex_;
   std::set<std::string> rankIds_;
