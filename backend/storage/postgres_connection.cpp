@@ -90,36 +90,4 @@ Result<PgResult> PgConnection::Run(const char* sql, const std::vector<PgParam>& 
   return PgFailure(connection_, "a query");
 }
 
-Result<PgPool::Lease> PgPool::Borrow() {
-  std::unique_lock lock(mutex_);
-  available_.wait(lock, [this] { return !idle_.empty() || opened_ < max_; });
-  if (!idle_.empty()) {
-    auto connection = std::move(idle_.back());
-    idle_.pop_back();
-    return Lease(*this, std::move(connection));
-  }
-  ++opened_;
-  lock.unlock();
-  auto connection = std::make_unique<PgConnection>();
-  if (auto status = connection->Open(conninfo_); !status) {
-    std::lock_guard relock(mutex_);
-    --opened_;
-    available_.notify_one();
-    return status.error();
-  }
-  return Lease(*this, std::move(connection));
-}
-
-void PgPool::Return(std::unique_ptr<PgConnection> connection) {
-  std::lock_guard lock(mutex_);
-  // A connection the database dropped (a restart, a killed backend) or one left inside a
-  // transaction is closed; the next borrower opens a fresh one.
-  if (connection->Healthy() && !connection->InTransaction()) {
-    idle_.push_back(std::move(connection));
-  } else {
-    --opened_;
-  }
-  available_.notify_one();
-}
-
 }  // namespace backend::storage

@@ -1,21 +1,20 @@
 // Thin RAII over libpq for postgres_storage.cpp: one connection with its statements prepared
-// once by their SQL text, parameters always bound (sent as text, never spliced into SQL), and
-// a bounded pool of connections that drops a broken one, so the server reconnects by itself
-// after the database restarts.
+// once by their SQL text, parameters always bound (sent as text, never spliced into SQL). In
+// the pool (connection_pool.h) a broken connection is dropped, so the server reconnects by
+// itself after the database restarts.
 #pragma once
 
 #include <libpq-fe.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "backend/result.h"
+#include "backend/storage/connection_pool.h"
 
 namespace backend::storage {
 
@@ -61,6 +60,9 @@ class PgConnection {
   // Inside a transaction that an error aborted.
   bool InFailedTransaction() const { return PQtransactionStatus(connection_) == PQTRANS_INERROR; }
   bool InTransaction() const { return PQtransactionStatus(connection_) != PQTRANS_IDLE; }
+  // A connection the database dropped (a restart, a killed backend) or one left inside a
+  // transaction is not lent out again.
+  bool Reusable() const { return Healthy() && !InTransaction(); }
 
   // Runs SQL text without parameters (schema, transaction control); may hold several statements.
   Status Execute(const std::string& sql);
@@ -74,37 +76,7 @@ class PgConnection {
   std::unordered_map<std::string, std::string> prepared_;  // SQL text -> statement name
 };
 
-// Connections made on demand up to a bound, lent out one at a time.
-class PgPool {
- public:
-  PgPool(std::string conninfo, size_t maxConnections) : conninfo_(std::move(conninfo)), max_(maxConnections) {}
-
-  class Lease {
-   public:
-    Lease(PgPool& pool, std::unique_ptr<PgConnection> connection) : pool_(&pool), connection_(std::move(connection)) {}
-    Lease(Lease&&) = default;
-    ~Lease() {
-      if (connection_) pool_->Return(std::move(connection_));
-    }
-    PgConnection& operator*() { return *connection_; }
-
-   private:
-    PgPool* pool_;
-    std::unique_ptr<PgConnection> connection_;
-  };
-
-  Result<Lease> Borrow();
-
- private:
-  void Return(std::unique_ptr<PgConnection> connection);
-
-  std::string conninfo_;
-  size_t max_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<PgConnection>> idle_;
-  size_t opened_ = 0;
-};
+using PgPool = ConnectionPool<PgConnection>;
 
 // The 500 answer for a failure of the database; the detail goes to standard error.
 Error PgFailure(PGconn* connection, const char* what);

@@ -1,9 +1,9 @@
 #include "backend/storage/sqlite_storage.h"
 
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 
+#include "backend/storage/connection_pool.h"
 #include "backend/storage/sqlite_connection.h"
 
 namespace backend::storage {
@@ -45,65 +45,12 @@ Account ReadAccount(const Statement& row) {
   return account;
 }
 
-// Connections for readers: made on demand up to a bound, lent out one at a time.
-class ReaderPool {
- public:
-  static constexpr size_t kMaxConnections = 16;
-
-  explicit ReaderPool(std::string path) : path_(std::move(path)) {}
-
-  class Lease {
-   public:
-    Lease(ReaderPool& pool, std::unique_ptr<Connection> connection)
-        : pool_(&pool), connection_(std::move(connection)) {}
-    Lease(Lease&&) = default;
-    ~Lease() {
-      if (connection_) pool_->Return(std::move(connection_));
-    }
-    Connection& operator*() { return *connection_; }
-
-   private:
-    ReaderPool* pool_;
-    std::unique_ptr<Connection> connection_;
-  };
-
-  Result<Lease> Borrow() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return !idle_.empty() || opened_ < kMaxConnections; });
-    if (!idle_.empty()) {
-      auto connection = std::move(idle_.back());
-      idle_.pop_back();
-      return Lease(*this, std::move(connection));
-    }
-    ++opened_;
-    lock.unlock();
-    auto connection = std::make_unique<Connection>();
-    if (auto status = connection->Open(path_); !status) {
-      std::lock_guard relock(mutex_);
-      --opened_;
-      available_.notify_one();
-      return status.error();
-    }
-    return Lease(*this, std::move(connection));
-  }
-
- private:
-  void Return(std::unique_ptr<Connection> connection) {
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(connection));
-    available_.notify_one();
-  }
-
-  std::string path_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<Connection>> idle_;
-  size_t opened_ = 0;
-};
+// Connections for readers, beside the one writer.
+constexpr size_t kMaxReaders = 16;
 
 class SqliteStorage : public Storage {
  public:
-  explicit SqliteStorage(const std::string& path) : path_(path), readers_(path) {}
+  explicit SqliteStorage(const std::string& path) : path_(path), readers_(path, kMaxReaders) {}
 
   Status Open() {
     BACKEND_TRY(writer_.Open(path_));
@@ -552,7 +499,7 @@ class SqliteStorage : public Storage {
   std::string path_;
   std::mutex writeMutex_;
   Connection writer_;
-  ReaderPool readers_;
+  ConnectionPool<Connection> readers_;
 };
 
 }  // namespace
