@@ -109,7 +109,11 @@ void SimulatedPlayer::BuyCoins() {
   bool answered = true;
   for (int attempt = 0; attempt < 2; ++attempt) {
     Reply reply = Send("POST", "/v1/receipts/google", claim);
-    if (reply.status == 200) ++receiptCredits_[order.orderId];
+    if (reply.status == 200) {
+      ++receiptCredits_[order.orderId];
+      ++receiptsCredited_;
+    }
+    if (reply.status == 409 && reply.body.value("errorCode", "") == "ReceiptAlreadyUsed") ++replaysRefused_;
     if (reply.status != 200 && reply.status != 409) answered = false;
   }
   receiptCredits_.try_emplace(order.orderId, 0);
