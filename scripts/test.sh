@@ -24,6 +24,9 @@ third=$(((jobs + 2) / 3))  # the three builds share the cores
 fuzz_seconds=${FUZZ_SECONDS:-60}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
+# The back-end tests' throw-away PostgreSQL and Redis, stopped at exit (after the trap above,
+# which the services' own trap then chains).
+source scripts/test-services.sh && berrimax_test_services_start
 
 # --- steps in the background: `start NAME COMMAND...`, then `finish` waits for them all ---
 names=() pids=()

@@ -72,9 +72,9 @@ int Run(const ServerOptions& options) {
   if (config.signin.webClientId.empty() || config.signin.publicKeyFile.empty()) {
     log.Note("no sign-in settings: Google logins answer 503 (give --config with a signin section)");
   }
-  auto service = Service::OpenSqlite(options.databasePath, config);
+  auto service = Service::OpenDatabase(options.databasePath, config, nullptr, options.redisUrl);
   if (!service) {
-    std::fprintf(stderr, "berrimax-server: cannot open the database %s\n", options.databasePath.c_str());
+    std::fprintf(stderr, "berrimax-server: cannot open the database %s\n", DatabaseName(options.databasePath).c_str());
     return 1;
   }
 
@@ -102,7 +102,9 @@ int Run(const ServerOptions& options) {
   }
   http.WidenBacklog(SOMAXCONN);
   std::thread stopper = StopOnSignal(http, signals, log);
-  log.Note("listening on " + options.host + ":" + std::to_string(port) + " with database " + options.databasePath);
+  log.Note("listening on " + options.host + ":" + std::to_string(port) + " with database " +
+           DatabaseName(options.databasePath) +
+           (options.redisUrl.empty() ? "" : " and rank index " + options.redisUrl));
   http.listen_after_bind();
   stopper.join();
   service->reset();  // closes the database

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "backend/storage/redis_connection.h"
+
 namespace backend::server {
 
 namespace {
@@ -22,11 +24,27 @@ std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
-         "  --db FILE           SQLite database, made when missing (default berrimax-server.db)\n"
+         "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
+         "                      PostgreSQL database: postgresql://user@host/dbname (several servers may share it)\n"
+         "  --redis URL         the rank index in Redis (redis://HOST:PORT or unix:///PATH), in front of the\n"
+         "                      database; rebuilt from it when lost (default: the database alone)\n"
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
          "  --threads N         request workers, one per open connection (default 64)\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
+}
+
+std::string DatabaseName(const std::string& location) {
+  size_t scheme = location.find("://");
+  if (location.rfind("postgres", 0) != 0 || scheme == std::string::npos) return location;
+  std::string rest = location.substr(scheme + 3);
+  rest = rest.substr(0, rest.find('?'));
+  size_t at = rest.rfind('@');
+  if (at != std::string::npos) {
+    std::string user = rest.substr(0, at);
+    rest = user.substr(0, user.find(':')) + rest.substr(at);
+  }
+  return location.substr(0, scheme + 3) + rest;
 }
 
 Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments) {
@@ -37,7 +55,7 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.help = true;
       continue;
     }
-    if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads") {
+    if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis") {
       return BadParameter("Unknown argument: " + flag);
     }
     if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
@@ -51,6 +69,11 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.port = *port;
     } else if (flag == "--db") {
       options.databasePath = value;
+    } else if (flag == "--redis") {
+      if (!storage::RedisPool::IsValidUrl(value)) {
+        return BadParameter("--redis takes redis://HOST:PORT or unix:///PATH/TO/SOCKET.");
+      }
+      options.redisUrl = value;
     } else if (flag == "--config") {
       options.configPath = value;
     } else {

@@ -13,6 +13,7 @@ struct ServerOptions {
   int port = 8750;                 // 0 = any free port (printed at start)
   std::string databasePath = "berrimax-server.db";
   std::string configPath;  // empty = built-in defaults
+  std::string redisUrl;    // the rank index in Redis; empty = the database alone
   int threads = 32;        // request workers
   bool help = false;
 };
@@ -20,5 +21,8 @@ struct ServerOptions {
 // The options, or a 400 Error whose message says which argument is wrong.
 Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& arguments);
 std::string ServerUsage();
+// The database as the log names it: a PostgreSQL URL without its password or query (which may
+// hold one), a file path as it is.
+std::string DatabaseName(const std::string& location);
 
 }  // namespace backend::server

@@ -53,6 +53,8 @@ class Connection {
 
   // Opens the file (made when missing) in WAL mode with synchronous=FULL and a busy timeout.
   Status Open(const std::string& path);
+  // A SQLite connection stays fit for use once open.
+  bool Reusable() const { return db_ != nullptr; }
   // Runs SQL text without parameters (schema, pragmas, transaction control).
   Status Execute(const std::string& sql);
   // The cached statement for sql, prepared on first use; an Error when the SQL is bad.

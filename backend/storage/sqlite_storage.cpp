@@ -1,9 +1,9 @@
 #include "backend/storage/sqlite_storage.h"
 
-#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 
+#include "backend/storage/connection_pool.h"
 #include "backend/storage/sqlite_connection.h"
 
 namespace backend::storage {
@@ -13,12 +13,15 @@ const std::vector<Migration>& SqliteMigrations() {
   static const std::pair<const char*, const char*> kFiles[] = {
 #include "backend/sqlite_migrations.inc"
   };
-  static const std::vector<Migration> migrations = [] {
-    std::vector<Migration> list;
-    for (const auto& [name, sql] : kFiles) list.push_back(Migration{std::atoi(name), name, sql});
-    return list;
-  }();
+  static const std::vector<Migration> migrations = MigrationsOf(kFiles, std::size(kFiles));
   return migrations;
+}
+
+std::vector<Migration> MigrationsOf(const std::pair<const char*, const char*>* files, size_t count) {
+  std::vector<Migration> list;
+  for (size_t i = 0; i < count; ++i)
+    list.push_back(Migration{std::atoi(files[i].first), files[i].first, files[i].second});
+  return list;
 }
 
 namespace {
@@ -42,65 +45,12 @@ Account ReadAccount(const Statement& row) {
   return account;
 }
 
-// Connections for readers: made on demand up to a bound, lent out one at a time.
-class ReaderPool {
- public:
-  static constexpr size_t kMaxConnections = 16;
-
-  explicit ReaderPool(std::string path) : path_(std::move(path)) {}
-
-  class Lease {
-   public:
-    Lease(ReaderPool& pool, std::unique_ptr<Connection> connection)
-        : pool_(&pool), connection_(std::move(connection)) {}
-    Lease(Lease&&) = default;
-    ~Lease() {
-      if (connection_) pool_->Return(std::move(connection_));
-    }
-    Connection& operator*() { return *connection_; }
-
-   private:
-    ReaderPool* pool_;
-    std::unique_ptr<Connection> connection_;
-  };
-
-  Result<Lease> Borrow() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return !idle_.empty() || opened_ < kMaxConnections; });
-    if (!idle_.empty()) {
-      auto connection = std::move(idle_.back());
-      idle_.pop_back();
-      return Lease(*this, std::move(connection));
-    }
-    ++opened_;
-    lock.unlock();
-    auto connection = std::make_unique<Connection>();
-    if (auto status = connection->Open(path_); !status) {
-      std::lock_guard relock(mutex_);
-      --opened_;
-      available_.notify_one();
-      return status.error();
-    }
-    return Lease(*this, std::move(connection));
-  }
-
- private:
-  void Return(std::unique_ptr<Connection> connection) {
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(connection));
-    available_.notify_one();
-  }
-
-  std::string path_;
-  std::mutex mutex_;
-  std::condition_variable available_;
-  std::vector<std::unique_ptr<Connection>> idle_;
-  size_t opened_ = 0;
-};
+// Connections for readers, beside the one writer.
+constexpr size_t kMaxReaders = 16;
 
 class SqliteStorage : public Storage {
  public:
-  explicit SqliteStorage(const std::string& path) : path_(path), readers_(path) {}
+  explicit SqliteStorage(const std::string& path) : path_(path), readers_(path, kMaxReaders) {}
 
   Status Open() {
     BACKEND_TRY(writer_.Open(path_));
@@ -340,6 +290,37 @@ class SqliteStorage : public Storage {
     });
   }
 
+  Result<std::optional<RankEntry>> FindRankEntry(const std::string& rankId, const std::string& ownerInDate) override {
+    return Read([&](Connection& db) -> Result<std::optional<RankEntry>> {
+      BACKEND_PREPARE(find, db,
+                      "SELECT owner_in_date, score, reached_order FROM rank_scores "
+                      "WHERE rank_id = ? AND owner_in_date = ?");
+      find.Bind(1, rankId).Bind(2, ownerInDate);
+      auto found = find.Step();
+      if (!found) return found.error();
+      if (!*found) return std::optional<RankEntry>();
+      return std::optional<RankEntry>(RankEntry{find.Text(0), find.Int(1), find.Int(2)});
+    });
+  }
+
+  Result<std::vector<RankEntry>> RankEntriesAfter(const std::string& rankId, const std::string& afterOwner,
+                                                  int limit) override {
+    return Read([&](Connection& db) -> Result<std::vector<RankEntry>> {
+      BACKEND_PREPARE(page, db,
+                      "SELECT owner_in_date, score, reached_order FROM rank_scores "
+                      "WHERE rank_id = ? AND owner_in_date > ? ORDER BY owner_in_date LIMIT ?");
+      page.Bind(1, rankId).Bind(2, afterOwner).Bind(3, static_cast<std::int64_t>(limit));
+      std::vector<RankEntry> entries;
+      for (;;) {
+        auto next = page.Step();
+        if (!next) return next.error();
+        if (!*next) break;
+        entries.push_back(RankEntry{page.Text(0), page.Int(1), page.Int(2)});
+      }
+      return entries;
+    });
+  }
+
   // --- receipts ---
 
   Result<WriteOutcome> RecordReceiptOrder(const std::string& orderId, const std::string& ownerInDate,
@@ -553,7 +534,7 @@ class SqliteStorage : public Storage {
   std::string path_;
   std::mutex writeMutex_;
   Connection writer_;
-  ReaderPool readers_;
+  ConnectionPool<Connection> readers_;
 };
 
 }  // namespace

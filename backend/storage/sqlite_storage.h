@@ -22,5 +22,7 @@ struct Migration {
   std::string sql;
 };
 const std::vector<Migration>& SqliteMigrations();
+// Migrations from the {file name, SQL} pairs built into the program; the number leads the name.
+std::vector<Migration> MigrationsOf(const std::pair<const char*, const char*>* files, size_t count);
 
 }  // namespace backend::storage

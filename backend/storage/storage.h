@@ -64,6 +64,14 @@ enum class WriteOutcome {
   Conflict,   // the account is already linked to another federation id
 };
 
+// A rank table entry as an outside rank index keeps it: the best score and the order in which
+// it was reached (smaller = earlier, ranks higher among equal scores).
+struct RankEntry {
+  std::string ownerInDate;
+  std::int64_t score = 0;
+  std::int64_t reachedOrder = 0;
+};
+
 // One account for seeding a store in bulk (benchmarks, imports).
 struct SeedAccount {
   std::string inDate;
@@ -122,6 +130,13 @@ class Storage {
   virtual Result<std::optional<RankRow>> OwnRank(const std::string& rankId, const std::string& ownerInDate) = 0;
   // The first row whose score is at or below score.
   virtual Result<std::optional<RankRow>> RankAtOrBelow(const std::string& rankId, std::int64_t score) = 0;
+
+  // The owner's entry, for keeping an outside rank index in step.
+  virtual Result<std::optional<RankEntry>> FindRankEntry(const std::string& rankId, const std::string& ownerInDate) = 0;
+  // Up to limit entries whose owner sorts after afterOwner, in owner order: the whole table
+  // page by page, for rebuilding an outside rank index.
+  virtual Result<std::vector<RankEntry>> RankEntriesAfter(const std::string& rankId, const std::string& afterOwner,
+                                                          int limit) = 0;
 
   // --- receipts ---
   // Records a validated order once: Done, or Duplicate when the order id was used before.

@@ -8,9 +8,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Auth : public BackendTest {};
+class Auth : public OnEveryStorage {};
 
-TEST_F(Auth, GuestLoginKeepsTheAccountOfItsIdentity) {
+TEST_P(Auth, GuestLoginKeepsTheAccountOfItsIdentity) {
   std::string guestId = backend::RandomHex(16);
   Player first = GuestLogin(guestId);
   Player again = GuestLogin(guestId);
@@ -28,7 +28,7 @@ TEST_F(Auth, GuestLoginKeepsTheAccountOfItsIdentity) {
   EXPECT_TRUE(me.body["row"]["guest"].get<bool>());
 }
 
-TEST_F(Auth, GuestIdentityMustBeLongHex) {
+TEST_P(Auth, GuestIdentityMustBeLongHex) {
   for (const nlohmann::json& guestId : {nlohmann::json("abc"), nlohmann::json(std::string(32, 'z')),
                                         nlohmann::json(12345), nlohmann::json(std::string(129, 'a'))}) {
     SCOPED_TRACE(guestId.dump());
@@ -38,16 +38,15 @@ TEST_F(Auth, GuestIdentityMustBeLongHex) {
   }
 }
 
-TEST_F(Auth, TokensAreStoredOnlyAsHashes) {
+TEST_P(Auth, TokensAreStoredOnlyAsHashes) {
   Player player = NewGuest();
-  service_.reset();  // close the database
-  std::ifstream file(dbPath_, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = StoredText();
+  EXPECT_NE(bytes.find(player.inDate), std::string::npos);  // what is stored is really seen
   EXPECT_EQ(bytes.find(player.access), std::string::npos);
   EXPECT_EQ(bytes.find(player.refresh), std::string::npos);
 }
 
-TEST_F(Auth, RefreshRotatesBothTokensAndTheUsedOneDies) {
+TEST_P(Auth, RefreshRotatesBothTokensAndTheUsedOneDies) {
   Player player = NewGuest();
   Answer refreshed = Send("POST", "/v1/auth/refresh", {{"refreshToken", player.refresh}});
   ASSERT_EQ(refreshed.status, 200) << refreshed.body.dump();
@@ -64,7 +63,7 @@ TEST_F(Auth, RefreshRotatesBothTokensAndTheUsedOneDies) {
   EXPECT_EQ(Send("POST", "/v1/auth/refresh", {{"refreshToken", refresh}}).status, 200);
 }
 
-TEST_F(Auth, AccessTokenExpiresAfterAnHourRefreshAfterThirtyDays) {
+TEST_P(Auth, AccessTokenExpiresAfterAnHourRefreshAfterThirtyDays) {
   Player player = NewGuest();
   clock_->Advance(59min);
   EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, player.access).status, 200);
@@ -78,7 +77,7 @@ TEST_F(Auth, AccessTokenExpiresAfterAnHourRefreshAfterThirtyDays) {
   EXPECT_EQ(Send("POST", "/v1/auth/refresh", {{"refreshToken", later.refresh}}).status, 401);
 }
 
-TEST_F(Auth, SignedInRoutesRefuseMissingAndUnknownTokens) {
+TEST_P(Auth, SignedInRoutesRefuseMissingAndUnknownTokens) {
   for (const std::string& header :
        {std::string(""), std::string("Bearer nope"), std::string("Basic abc"), std::string("Bearer ")}) {
     SCOPED_TRACE(header);
@@ -88,7 +87,7 @@ TEST_F(Auth, SignedInRoutesRefuseMissingAndUnknownTokens) {
   }
 }
 
-TEST_F(Auth, GoogleLoginFindsOrMakesTheAccountOfTheLowerCasedEmail) {
+TEST_P(Auth, GoogleLoginFindsOrMakesTheAccountOfTheLowerCasedEmail) {
   Answer first =
       Send("POST", "/v1/auth/federation", {{"provider", "google"}, {"idToken", GoogleToken("Ann@Example.com")}});
   ASSERT_EQ(first.status, 200) << first.body.dump();
@@ -100,7 +99,7 @@ TEST_F(Auth, GoogleLoginFindsOrMakesTheAccountOfTheLowerCasedEmail) {
   EXPECT_FALSE(me.body["row"]["guest"].get<bool>());
 }
 
-TEST_F(Auth, GoogleTokenIsChecked) {
+TEST_P(Auth, GoogleTokenIsChecked) {
   std::string good = GoogleToken("ann@example.com");
   std::string tampered = good;
   tampered[tampered.size() / 2] = tampered[tampered.size() / 2] == 'A' ? 'B' : 'A';
@@ -126,13 +125,13 @@ TEST_F(Auth, GoogleTokenIsChecked) {
   EXPECT_EQ(Send("POST", "/v1/auth/federation", {{"provider", "apple"}, {"idToken", good}}).status, 400);
 }
 
-TEST_F(Auth, TokenIssuedInTheFutureIsRefused) {
+TEST_P(Auth, TokenIssuedInTheFutureIsRefused) {
   std::string token = GoogleToken("ann@example.com");
   clock_->Advance(-2min);
   EXPECT_EQ(Send("POST", "/v1/auth/federation", {{"provider", "google"}, {"idToken", token}}).status, 401);
 }
 
-TEST_F(Auth, GuestTakesTheFederationIdOnLink) {
+TEST_P(Auth, GuestTakesTheFederationIdOnLink) {
   Player guest = NewGuest();
   Answer linked = Send("POST", "/v1/account/link", {{"provider", "google"}, {"idToken", GoogleToken("bo@example.com")}},
                        guest.access);
@@ -146,7 +145,7 @@ TEST_F(Auth, GuestTakesTheFederationIdOnLink) {
   EXPECT_EQ(google.body["inDate"], guest.inDate);
 }
 
-TEST_F(Auth, LinkToAFederationIdHeldElsewhereIs409AndChangesNothing) {
+TEST_P(Auth, LinkToAFederationIdHeldElsewhereIs409AndChangesNothing) {
   Answer holder =
       Send("POST", "/v1/auth/federation", {{"provider", "google"}, {"idToken", GoogleToken("cy@example.com")}});
   ASSERT_EQ(holder.status, 200);
@@ -166,11 +165,13 @@ TEST_F(Auth, LinkToAFederationIdHeldElsewhereIs409AndChangesNothing) {
             "cy@example.com");
 }
 
-TEST_F(Auth, ServerTimeIsUtcIso8601) {
+TEST_P(Auth, ServerTimeIsUtcIso8601) {
   Answer time = Send("GET", "/v1/time");
   ASSERT_EQ(time.status, 200);
   EXPECT_EQ(time.body["utcTime"], "2026-12-24T21:05:00.000Z");
 }
+
+BACKEND_ON_EVERY_STORAGE(Auth);
 
 }  // namespace
 }  // namespace backend_test

@@ -4,9 +4,9 @@
 namespace backend_test {
 namespace {
 
-class BadInput : public BackendTest {};
+class BadInput : public OnEveryStorage {};
 
-TEST_F(BadInput, AnswersWithACodeAndAMessage) {
+TEST_P(BadInput, AnswersWithACodeAndAMessage) {
   Player ann = NewGuest();
   std::string deep = std::string(100, '[') + std::string(100, ']');
   std::string deepObject;
@@ -103,10 +103,12 @@ TEST_F(BadInput, AnswersWithACodeAndAMessage) {
   EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, ann.access).status, 200);  // still serving
 }
 
-TEST_F(BadInput, UnknownRouteBeatsMissingSignIn) {
+TEST_P(BadInput, UnknownRouteBeatsMissingSignIn) {
   EXPECT_EQ(Send("GET", "/v1/tables/user/rows/extra/segments").status, 404);
   EXPECT_EQ(Send("GET", "/v1/tables/user/rows").status, 401);
 }
+
+BACKEND_ON_EVERY_STORAGE(BadInput);
 
 }  // namespace
 }  // namespace backend_test

@@ -6,9 +6,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Faults : public BackendTest {};
+class Faults : public OnEveryStorage {};
 
-TEST_F(Faults, MaintenanceAnswers503WithTheConfiguredMessage) {
+TEST_P(Faults, MaintenanceAnswers503WithTheConfiguredMessage) {
   Player ann = NewGuest();
   backend::FaultSettings faults;
   faults.maintenance = true;
@@ -23,7 +23,7 @@ TEST_F(Faults, MaintenanceAnswers503WithTheConfiguredMessage) {
   EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, ann.access).status, 200);
 }
 
-TEST_F(Faults, RateLimitIsPerAccountPerMinute) {
+TEST_P(Faults, RateLimitIsPerAccountPerMinute) {
   Player ann = NewGuest(), bo = NewGuest();
   backend::FaultSettings faults;
   faults.rateLimitPerMinute = 3;
@@ -37,7 +37,7 @@ TEST_F(Faults, RateLimitIsPerAccountPerMinute) {
   EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, ann.access).status, 200);
 }
 
-TEST_F(Faults, LatencyIsAddedToEveryAnswer) {
+TEST_P(Faults, LatencyIsAddedToEveryAnswer) {
   backend::FaultSettings faults;
   faults.latency = 250ms;
   service_->SetFaults(faults);
@@ -46,7 +46,7 @@ TEST_F(Faults, LatencyIsAddedToEveryAnswer) {
   EXPECT_EQ(clock_->Now() - before, std::chrono::microseconds(250ms));
 }
 
-TEST_F(Faults, AShareOfRequestsAnswers500) {
+TEST_P(Faults, AShareOfRequestsAnswers500) {
   backend::FaultSettings faults;
   faults.serverErrorShare = 1.0;
   service_->SetFaults(faults);
@@ -84,6 +84,8 @@ TEST(FaultConfig, ReadsTheShippedServerConfigAndRefusesWrongTypes) {
   ASSERT_FALSE(wrong.ok());
   EXPECT_NE(wrong.error().message.find("faults.serverErrorShare"), std::string::npos);
 }
+
+BACKEND_ON_EVERY_STORAGE(Faults);
 
 }  // namespace
 }  // namespace backend_test

@@ -55,9 +55,9 @@ TEST(NicknameRules, FoldsLatinGreekAndCyrillicCapitals) {
   EXPECT_EQ(backend::FoldCase("\xc3\x97"), "\xc3\x97");                    // × stays
 }
 
-class Nicknames : public BackendTest {};
+class Nicknames : public OnEveryStorage {};
 
-TEST_F(Nicknames, CheckAndSetAnswer409ForADuplicateIgnoringCase) {
+TEST_P(Nicknames, CheckAndSetAnswer409ForADuplicateIgnoringCase) {
   Player ann = NewGuest(), bo = NewGuest();
   EXPECT_EQ(Send("POST", "/v1/nickname/check", {{"nickname", "Lucky7"}}, ann.access).status, 200);
   Answer set = Send("PUT", "/v1/account/nickname", {{"nickname", "  Lucky7 "}}, ann.access);
@@ -80,7 +80,7 @@ TEST_F(Nicknames, CheckAndSetAnswer409ForADuplicateIgnoringCase) {
   EXPECT_EQ(Send("PUT", "/v1/account/nickname", {{"nickname", "Lucky7"}}, bo.access).status, 200);
 }
 
-TEST_F(Nicknames, InvalidOnesAnswer400SayingWhy) {
+TEST_P(Nicknames, InvalidOnesAnswer400SayingWhy) {
   Player ann = NewGuest();
   Answer shortName = Send("PUT", "/v1/account/nickname", {{"nickname", " a "}}, ann.access);
   EXPECT_EQ(shortName.status, 400);
@@ -92,7 +92,7 @@ TEST_F(Nicknames, InvalidOnesAnswer400SayingWhy) {
   EXPECT_TRUE(Send("GET", "/v1/account/me", nullptr, ann.access).body["row"]["nickname"].is_null());
 }
 
-TEST_F(Nicknames, SqlMetacharactersAreStoredLiterally) {
+TEST_P(Nicknames, SqlMetacharactersAreStoredLiterally) {
   const std::string sneaky = "x'); DROP TABLE--";
   const std::string quotes = "\"a\";'b'%_\\";
   Player ann = NewGuest(), bo = NewGuest();
@@ -105,6 +105,8 @@ TEST_F(Nicknames, SqlMetacharactersAreStoredLiterally) {
   EXPECT_EQ(Send("POST", "/v1/nickname/check", {{"nickname", "%%%"}}, cy.access).status, 200);
   EXPECT_EQ(Send("POST", "/v1/nickname/check", {{"nickname", "\"A\";'B'%_\\"}}, cy.access).status, 409);
 }
+
+BACKEND_ON_EVERY_STORAGE(Nicknames);
 
 }  // namespace
 }  // namespace backend_test

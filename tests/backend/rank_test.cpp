@@ -8,7 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Ranks : public BackendTest {
+class Ranks : public OnEveryStorage {
  protected:
   Answer Post(const Player& player, nlohmann::json score) {
     return Send("PUT", "/v1/ranks/" + kRankId + "/score",
@@ -27,7 +27,7 @@ class Ranks : public BackendTest {
   }
 };
 
-TEST_F(Ranks, ListsRowsInRankOrderWithRankScoreAndNickname) {
+TEST_P(Ranks, ListsRowsInRankOrderWithRankScoreAndNickname) {
   Player ann = RankedPlayer("ann", 500);
   RankedPlayer("bob", 900);
   RankedPlayer("cyd", 100);
@@ -41,7 +41,7 @@ TEST_F(Ranks, ListsRowsInRankOrderWithRankScoreAndNickname) {
   EXPECT_TRUE(first["inDate"].contains("S"));
 }
 
-TEST_F(Ranks, ALowerScoreNeverLowersTheBest) {
+TEST_P(Ranks, ALowerScoreNeverLowersTheBest) {
   Player ann = RankedPlayer("ann", 5000);
   EXPECT_EQ(Post(ann, 10).status, 200);
   Answer own = Own(ann);
@@ -54,7 +54,7 @@ TEST_F(Ranks, ALowerScoreNeverLowersTheBest) {
   EXPECT_EQ(Own(ann).body["rows"][0]["score"]["N"], "6000");
 }
 
-TEST_F(Ranks, RacingPostsKeepTheHighest) {
+TEST_P(Ranks, RacingPostsKeepTheHighest) {
   Player ann = RankedPlayer("ann", 0);
   std::string row = LeaderboardRow(ann);
   std::vector<std::thread> racers;
@@ -77,7 +77,7 @@ TEST_F(Ranks, RacingPostsKeepTheHighest) {
   EXPECT_EQ(Own(ann).body["rows"][0]["score"]["N"], std::to_string((24 * 8 + 7) * 10));
 }
 
-TEST_F(Ranks, TiesGoToWhoReachedTheScoreFirst) {
+TEST_P(Ranks, TiesGoToWhoReachedTheScoreFirst) {
   Player early = RankedPlayer("early", 700);
   clock_->Advance(1s);
   Player late = RankedPlayer("late", 700);
@@ -92,7 +92,7 @@ TEST_F(Ranks, TiesGoToWhoReachedTheScoreFirst) {
   EXPECT_EQ(Own(climber).body["rows"][0]["rank"]["N"], "3");
 }
 
-TEST_F(Ranks, PagesByLimitAndOffsetWithRanksWithoutGaps) {
+TEST_P(Ranks, PagesByLimitAndOffsetWithRanksWithoutGaps) {
   std::vector<Player> players;
   for (int i = 0; i < 45; ++i) players.push_back(RankedPlayer("player" + std::to_string(i), 1000 - (i / 2) * 10));
   std::vector<long long> ranks;
@@ -110,7 +110,7 @@ TEST_F(Ranks, PagesByLimitAndOffsetWithRanksWithoutGaps) {
   EXPECT_EQ(List(players[0], {{"limit", "100"}}).body["rows"].size(), 45u);
 }
 
-TEST_F(Ranks, OwnRankAgreesWithTheListAcrossScoreBands) {
+TEST_P(Ranks, OwnRankAgreesWithTheListAcrossScoreBands) {
   // Scores on both sides of the 1024-wide bands the own rank adds up, negative ones included.
   const int scores[] = {-1025, -1024, -1, 0, 1, 1023, 1024, 1025, 2047, 2048, 5000, 1024, 1023, -1, 900000, 2147483647};
   std::vector<Player> players;
@@ -134,7 +134,7 @@ TEST_F(Ranks, OwnRankAgreesWithTheListAcrossScoreBands) {
   check();
 }
 
-TEST_F(Ranks, ListQueryIsChecked) {
+TEST_P(Ranks, ListQueryIsChecked) {
   Player ann = RankedPlayer("ann", 1);
   for (const auto& query : std::vector<std::map<std::string, std::string>>{
            {{"limit", "0"}}, {{"limit", "101"}}, {{"limit", "ten"}}, {{"offset", "-1"}}, {{"offset", "1e3"}}}) {
@@ -147,14 +147,14 @@ TEST_F(Ranks, ListQueryIsChecked) {
   EXPECT_EQ(List(Player{}).status, 401);
 }
 
-TEST_F(Ranks, OwnRankIs404WhenUnranked) {
+TEST_P(Ranks, OwnRankIs404WhenUnranked) {
   Player ann = NewGuest();
   Answer own = Own(ann);
   EXPECT_EQ(own.status, 404);
   EXPECT_EQ(own.ErrorCode(), "NotFoundException");
 }
 
-TEST_F(Ranks, RankByScoreIsTheFirstRowAtOrBelow) {
+TEST_P(Ranks, RankByScoreIsTheFirstRowAtOrBelow) {
   Player top = RankedPlayer("top", 5000);
   RankedPlayer("thousand", 1000);
   RankedPlayer("low", 900);
@@ -178,7 +178,7 @@ TEST_F(Ranks, RankByScoreIsTheFirstRowAtOrBelow) {
   EXPECT_EQ(Send("GET", "/v1/ranks/" + kRankId + "/by-score", nullptr, top.access).status, 400);
 }
 
-TEST_F(Ranks, ScorePostIsCheckedAndOnlyForOwnRow) {
+TEST_P(Ranks, ScorePostIsCheckedAndOnlyForOwnRow) {
   Player ann = RankedPlayer("ann", 10), bo = NewGuest();
   std::string annRow = LeaderboardRow(ann);
   auto post = [&](const Player& as, nlohmann::json body) {
@@ -192,13 +192,15 @@ TEST_F(Ranks, ScorePostIsCheckedAndOnlyForOwnRow) {
   EXPECT_EQ(Own(ann).body["rows"][0]["score"]["N"], "10");
 }
 
-TEST_F(Ranks, AnAccountWithoutNicknameIsListedWithNull) {
+TEST_P(Ranks, AnAccountWithoutNicknameIsListedWithNull) {
   Player ann = NewGuest();
   ASSERT_EQ(Post(ann, 42).status, 200);
   Answer list = List(ann);
   ASSERT_EQ(list.body["rows"].size(), 1u);
   EXPECT_EQ(list.body["rows"][0]["nickname"], nlohmann::json({{"NULL", true}}));
 }
+
+BACKEND_ON_EVERY_STORAGE(Ranks);
 
 }  // namespace
 }  // namespace backend_test

@@ -15,23 +15,22 @@ class FakeValidator : public backend::ReceiptValidator {
   }
 };
 
-class Receipts : public BackendTest {};
+class Receipts : public OnEveryStorage {};
 
-// Without the store's key the shipped validator cannot check anything: a server error, so the
-// game keeps the purchase pending instead of losing it (receipts_test.cpp checks real receipts).
-TEST_F(Receipts, AServerWithoutTheStoreKeyAnswersAServerError) {
+// Without the store's key the shipped validator checks nothing and says so (501); the game
+// reads any 5xx as "not checked" and keeps the purchase pending instead of losing it
+// (receipts_test.cpp checks real receipts).
+TEST_P(Receipts, AServerWithoutTheStoreKeyAnswersNotImplemented) {
   Player ann = NewGuest();
   Answer answer = Send("POST", "/v1/receipts/google", {{"receipt", "x"}, {"description", "d"}}, ann.access);
-  EXPECT_EQ(answer.status, 500);
-  EXPECT_EQ(answer.ErrorCode(), "InternalServerErrorException");
+  EXPECT_EQ(answer.status, 501);
+  EXPECT_EQ(answer.ErrorCode(), "NotImplemented");
 }
 
-TEST_F(Receipts, AnOrderIsCreditedOnce) {
+TEST_P(Receipts, AnOrderIsCreditedOnce) {
   service_.reset();
-  auto storage = backend::storage::OpenSqliteStorage(dbPath_);
-  ASSERT_TRUE(storage.ok());
-  service_ =
-      std::make_unique<backend::Service>(TestConfig(), std::move(*storage), clock_, std::make_unique<FakeValidator>());
+  service_ = OpenService(TestConfig(), std::make_unique<FakeValidator>());
+  ASSERT_TRUE(service_);
   Player ann = NewGuest(), bo = NewGuest();
   nlohmann::json claim = {
       {"receipt", "GPA.1|coin_pack_1"}, {"description", "receiptDescription"}, {"subscription", false}};
@@ -50,6 +49,8 @@ TEST_F(Receipts, AnOrderIsCreditedOnce) {
   EXPECT_EQ(Send("POST", "/v1/receipts/google", {{"receipt", "GPA.2|x"}, {"subscription", "no"}}, ann.access).status,
             400);
 }
+
+BACKEND_ON_EVERY_STORAGE(Receipts);
 
 }  // namespace
 }  // namespace backend_test

@@ -65,16 +65,12 @@ std::string Tampered(const std::string& receipt, const std::string& productId) {
   return json.dump();
 }
 
-class ReceiptsTest : public BackendTest {
+class ReceiptsTest : public OnEveryStorage {
  protected:
   ReceiptsTest() {
     backend::ServiceConfig config = TestConfig();
     config.receipts = StoreSettings();
-    auto opened = backend::Service::OpenSqlite((directory_.Path() / "receipts.db").string(), config, clock_);
-    if (!opened)
-      ADD_FAILURE() << opened.error().message;
-    else
-      service_ = std::move(*opened);
+    if (service_) service_ = OpenService(config);
   }
   Answer Submit(const std::string& receipt, const Player& player, bool subscription = false) {
     return Send("POST", "/v1/receipts/google",
@@ -83,7 +79,7 @@ class ReceiptsTest : public BackendTest {
   }
 };
 
-TEST_F(ReceiptsTest, AGenuineReceiptIsAcceptedOnceAndItsReplayRefused) {
+TEST_P(ReceiptsTest, AGenuineReceiptIsAcceptedOnceAndItsReplayRefused) {
   const Player player = NewGuest();
   const platform::StoreOrder order = platform::NewStoreOrder(kPackage, kCoin);
   const std::string receipt = Receipt(order);
@@ -99,7 +95,7 @@ TEST_F(ReceiptsTest, AGenuineReceiptIsAcceptedOnceAndItsReplayRefused) {
   EXPECT_EQ(elsewhere.status, 409);
 }
 
-TEST_F(ReceiptsTest, ReceiptsThatAreNotGenuineForThisGameAreRefused) {
+TEST_P(ReceiptsTest, ReceiptsThatAreNotGenuineForThisGameAreRefused) {
   const Player player = NewGuest();
   const auto stranger = directory_.Path() / "stranger.pem";
   WriteStrangerKey(stranger);
@@ -128,7 +124,7 @@ TEST_F(ReceiptsTest, ReceiptsThatAreNotGenuineForThisGameAreRefused) {
   EXPECT_EQ(Submit(genuine, player).status, 200);  // the genuine one was never spent
 }
 
-TEST_F(ReceiptsTest, ASubmissionNeedsASignedInAccount) {
+TEST_P(ReceiptsTest, ASubmissionNeedsASignedInAccount) {
   Answer answer = Send("POST", "/v1/receipts/google", {{"receipt", Receipt(platform::NewStoreOrder(kPackage, kCoin))}});
   EXPECT_EQ(answer.status, 401);
 }
@@ -185,6 +181,8 @@ TEST(ReceiptsServer, ConcurrentSubmissionsOfOneReceiptAreCreditedExactlyOnce) {
   EXPECT_EQ(used, kThreads - 1);
   EXPECT_EQ(other, 0);
 }
+
+BACKEND_ON_EVERY_STORAGE(ReceiptsTest);
 
 }  // namespace
 }  // namespace backend_test

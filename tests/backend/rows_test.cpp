@@ -4,9 +4,9 @@
 namespace backend_test {
 namespace {
 
-class Rows : public BackendTest {};
+class Rows : public OnEveryStorage {};
 
-TEST_F(Rows, InsertReadUpdateOwnRow) {
+TEST_P(Rows, InsertReadUpdateOwnRow) {
   Player ann = NewGuest();
   Answer empty = Send("GET", "/v1/tables/user/rows", nullptr, ann.access);
   ASSERT_EQ(empty.status, 200);
@@ -29,7 +29,7 @@ TEST_F(Rows, InsertReadUpdateOwnRow) {
   EXPECT_FALSE(row.contains("vvip"));  // never written
 }
 
-TEST_F(Rows, SecondInsertIs409AndTheFirstRowStays) {
+TEST_P(Rows, SecondInsertIs409AndTheFirstRowStays) {
   Player ann = NewGuest();
   ASSERT_EQ(Send("POST", "/v1/tables/user/rows", {{"columns", {{"coin", 1}}}}, ann.access).status, 200);
   Answer again = Send("POST", "/v1/tables/user/rows", {{"columns", {{"coin", 2}}}}, ann.access);
@@ -42,7 +42,7 @@ TEST_F(Rows, SecondInsertIs409AndTheFirstRowStays) {
   EXPECT_EQ(Send("POST", "/v1/tables/Leaderboard/rows", {{"columns", {{"rich", 1}}}}, ann.access).status, 200);
 }
 
-TEST_F(Rows, OthersRowsAreNeitherReadNorWritten) {
+TEST_P(Rows, OthersRowsAreNeitherReadNorWritten) {
   Player ann = NewGuest(), bo = NewGuest();
   std::string annRow = Send("POST", "/v1/tables/user/rows", {{"columns", {{"coin", 7}}}}, ann.access).body["inDate"];
   EXPECT_TRUE(Send("GET", "/v1/tables/user/rows", nullptr, bo.access).body["rows"].empty());
@@ -62,7 +62,7 @@ TEST_F(Rows, OthersRowsAreNeitherReadNorWritten) {
       404);
 }
 
-TEST_F(Rows, ColumnsAreTyped) {
+TEST_P(Rows, ColumnsAreTyped) {
   Player ann = NewGuest();
   const struct {
     const char* name;
@@ -89,7 +89,7 @@ TEST_F(Rows, ColumnsAreTyped) {
   EXPECT_EQ(Send("GET", "/v1/tables/gems/rows", nullptr, ann.access).status, 404);
 }
 
-TEST_F(Rows, InDatesSortInTheOrderTheyWereMadeEvenOnAStillClock) {
+TEST_P(Rows, InDatesSortInTheOrderTheyWereMadeEvenOnAStillClock) {
   std::vector<std::string> inDates;
   for (int i = 0; i < 5; ++i) {
     Player player = NewGuest();
@@ -99,6 +99,8 @@ TEST_F(Rows, InDatesSortInTheOrderTheyWereMadeEvenOnAStillClock) {
   EXPECT_EQ(std::set<std::string>(inDates.begin(), inDates.end()).size(), inDates.size());
   EXPECT_EQ(inDates[0].substr(0, 28), "2026-12-24T21:05:00.000000Z-");
 }
+
+BACKEND_ON_EVERY_STORAGE(Rows);
 
 }  // namespace
 }  // namespace backend_test

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "backend/backend_fixture.h"
+#include "backend/http_calls.h"
 #include "backend/storage/sqlite_storage.h"
 #include "support/server_process.h"
 
@@ -13,38 +14,6 @@ namespace backend_test {
 namespace {
 
 using test_support::ServerProcess;
-
-struct HttpAnswer {
-  int status = 0;  // 0 = no answer
-  nlohmann::json body;
-};
-
-HttpAnswer Call(httplib::Client& client, const std::string& method, const std::string& path,
-                const nlohmann::json& body = nullptr, const std::string& access = "") {
-  httplib::Headers headers;
-  if (!access.empty()) headers.emplace("Authorization", "Bearer " + access);
-  std::string text = body.is_null() ? "" : body.is_string() ? body.get<std::string>() : body.dump();
-  httplib::Result result = method == "GET"    ? client.Get(path.c_str(), headers)
-                           : method == "PUT"  ? client.Put(path.c_str(), headers, text, "application/json")
-                           : method == "POST" ? client.Post(path.c_str(), headers, text, "application/json")
-                                              : client.Delete(path.c_str(), headers);
-  if (!result) return {};
-  return HttpAnswer{result->status, nlohmann::json::parse(result->body, nullptr, false)};
-}
-
-httplib::Client ClientOf(const ServerProcess& server) {
-  httplib::Client client(server.Host(), server.Port());
-  client.set_connection_timeout(5);
-  client.set_read_timeout(10);
-  return client;
-}
-
-Player HttpGuest(httplib::Client& client) {
-  HttpAnswer login = Call(client, "POST", "/v1/auth/guest", {{"guestId", backend::RandomHex(16)}});
-  EXPECT_EQ(login.status, 200);
-  if (login.status != 200) return {};
-  return Player{login.body["accessToken"], login.body["refreshToken"], login.body["inDate"]};
-}
 
 TEST(Server, ServesTheServiceOverHttpAndLogsOneLinePerRequestWithoutTokens) {
   ServerProcess server;

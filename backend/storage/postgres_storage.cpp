@@ -1,0 +1,520 @@
+#include "backend/storage/postgres_storage.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "backend/storage/postgres_connection.h"
+
+namespace backend::storage {
+
+const std::vector<Migration>& PostgresMigrations() {
+  // Generated from postgres_migrations/*.sql at build time: {file name, SQL text}, in order.
+  static const std::pair<const char*, const char*> kFiles[] = {
+#include "backend/postgres_migrations.inc"
+  };
+  static const std::vector<Migration> migrations = MigrationsOf(kFiles, std::size(kFiles));
+  return migrations;
+}
+
+bool IsPostgresUrl(const std::string& location) {
+  return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
+namespace {
+
+#define BACKEND_TRY(expression) \
+  if (auto status_ = (expression); !status_) return status_.error();
+
+#define BACKEND_RUN(name, connection, sql, ...)         \
+  auto name##_ran = (connection).Run(sql, __VA_ARGS__); \
+  if (!name##_ran) return name##_ran.error();           \
+  PgResult& name = *name##_ran;
+
+// Runs a statement whose answer is not needed; a refused unique key is a failure here.
+#define BACKEND_EXEC(connection, sql, ...)                                                \
+  if (auto ran_ = (connection).Run(sql, __VA_ARGS__); !ran_ || ran_->IsUniqueViolation()) \
+    return ran_ ? InternalError("The server could not write its data. Please try again.") : ran_.error();
+
+// Enough for the request workers of one server; PostgreSQL's default allows 100 in all.
+constexpr size_t kMaxConnections = 16;
+// Any fixed number: the advisory lock that lets one server at a time migrate the schema.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(735021)";
+
+std::int64_t Micros(Time time) { return time.time_since_epoch().count(); }
+
+constexpr const char* kAccountColumns = "in_date, nickname, federation_id, guest_hash";
+
+Account ReadAccount(const PgResult& result, int row) {
+  Account account;
+  account.inDate = result.Text(row, 0);
+  account.nickname = result.OptionalText(row, 1);
+  account.federationId = result.OptionalText(row, 2);
+  account.guest = !account.federationId && !result.IsNull(row, 3);
+  return account;
+}
+
+// A PostgreSQL array literal of texts, {"a","b"}, sent as one bound parameter.
+std::string TextArray(const std::vector<std::string>& items) {
+  std::string literal = "{";
+  for (const std::string& item : items) {
+    if (literal.size() > 1) literal += ',';
+    literal += '"';
+    for (char c : item) {
+      if (c == '"' || c == '\\') literal += '\\';
+      literal += c;
+    }
+    literal += '"';
+  }
+  return literal + "}";
+}
+
+std::string IntArray(const std::vector<std::int64_t>& items) {
+  std::string literal = "{";
+  for (std::int64_t item : items) {
+    if (literal.size() > 1) literal += ',';
+    literal += std::to_string(item);
+  }
+  return literal + "}";
+}
+
+// The rank of the row an owner holds: one more than the rows above it, counting equal scores
+// reached earlier as above. Both counts walk the (rank_id, score DESC, reached_order) index.
+constexpr const char* kRankOfEntry =
+    "1 + (SELECT COUNT(*) FROM rank_scores h WHERE h.rank_id = s.rank_id AND h.score > s.score) "
+    "+ (SELECT COUNT(*) FROM rank_scores h WHERE h.rank_id = s.rank_id AND h.score = s.score "
+    "AND h.reached_order < s.reached_order)";
+
+class PostgresStorage : public Storage {
+ public:
+  explicit PostgresStorage(const std::string& conninfo) : pool_(conninfo, kMaxConnections) {}
+
+  Status Open() { return Migrate(); }
+
+  // --- accounts ---
+
+  Result<Account> FindOrCreateGuest(const std::string& guestHash, const std::string& newInDate, Time now) override {
+    return FindOrCreate("guest_hash", guestHash, Account{newInDate, std::nullopt, std::nullopt, true}, now);
+  }
+
+  Result<Account> FindOrCreateFederated(const std::string& federationId, const std::string& newInDate,
+                                        Time now) override {
+    return FindOrCreate("federation_id", federationId, Account{newInDate, std::nullopt, federationId, false}, now);
+  }
+
+  Result<std::optional<Account>> FindAccount(const std::string& inDate) override {
+    return Read([&](PgConnection& db) { return FindAccountIn(db, inDate); });
+  }
+
+  Result<WriteOutcome> LinkFederation(const std::string& inDate, const std::string& federationId) override {
+    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(account, db, "SELECT federation_id FROM accounts WHERE in_date = $1 FOR UPDATE", {Param(inDate)});
+      if (account.Rows() == 0) return WriteOutcome::NotFound;
+      if (auto held = account.OptionalText(0, 0)) {
+        return *held == federationId ? WriteOutcome::Done : WriteOutcome::Conflict;
+      }
+      // The unique constraint decides between two servers linking the same Google account.
+      BACKEND_RUN(link, db, "UPDATE accounts SET federation_id = $1 WHERE in_date = $2",
+                  {Param(federationId), Param(inDate)});
+      return link.IsUniqueViolation() ? WriteOutcome::Duplicate : WriteOutcome::Done;
+    });
+  }
+
+  Result<bool> IsNicknameTaken(const std::string& folded, const std::string& exceptInDate) override {
+    return Read([&](PgConnection& db) -> Result<bool> {
+      BACKEND_RUN(find, db, "SELECT 1 FROM accounts WHERE nickname_folded = $1 AND in_date <> $2",
+                  {Param(folded), Param(exceptInDate)});
+      return find.Rows() > 0;
+    });
+  }
+
+  Result<WriteOutcome> SetNickname(const std::string& inDate, const std::string& nickname,
+                                   const std::string& folded) override {
+    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(update, db, "UPDATE accounts SET nickname = $1, nickname_folded = $2 WHERE in_date = $3",
+                  {Param(nickname), Param(folded), Param(inDate)});
+      if (update.IsUniqueViolation()) return WriteOutcome::Duplicate;
+      return update.Affected() > 0 ? WriteOutcome::Done : WriteOutcome::NotFound;
+    });
+  }
+
+  // --- sessions ---
+
+  Status CreateSession(const Session& session, Time now) override {
+    return Write([&](PgConnection& db) -> Status {
+      BACKEND_EXEC(db, "DELETE FROM sessions WHERE refresh_expires <= $1", {Param(Micros(now))});
+      BACKEND_RUN(insert, db,
+                  "INSERT INTO sessions (account_in_date, access_hash, access_expires, refresh_hash, refresh_expires) "
+                  "VALUES ($1, $2, $3, $4, $5)",
+                  {Param(session.accountInDate), Param(session.accessHash), Param(Micros(session.accessExpires)),
+                   Param(session.refreshHash), Param(Micros(session.refreshExpires))});
+      if (insert.IsUniqueViolation()) return InternalError("The server could not start a session. Please try again.");
+      return Ok();
+    });
+  }
+
+  Result<std::optional<std::string>> AccountOfAccessToken(const std::string& accessHash, Time now) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<std::string>> {
+      BACKEND_RUN(find, db, "SELECT account_in_date FROM sessions WHERE access_hash = $1 AND access_expires > $2",
+                  {Param(accessHash), Param(Micros(now))});
+      if (find.Rows() == 0) return std::optional<std::string>();
+      return std::optional<std::string>(find.Text(0, 0));
+    });
+  }
+
+  Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,
+                                                   const Session& next) override {
+    return Write([&](PgConnection& db) -> Result<std::optional<std::string>> {
+      // One statement: the old refresh token is dead the moment the new pair exists, and of
+      // two servers rotating the same token at once only one finds it still live.
+      BACKEND_RUN(rotate, db,
+                  "UPDATE sessions SET access_hash = $1, access_expires = $2, refresh_hash = $3, refresh_expires = $4 "
+                  "WHERE refresh_hash = $5 AND refresh_expires > $6 RETURNING account_in_date",
+                  {Param(next.accessHash), Param(Micros(next.accessExpires)), Param(next.refreshHash),
+                   Param(Micros(next.refreshExpires)), Param(refreshHash), Param(Micros(now))});
+      if (rotate.IsUniqueViolation() || rotate.Rows() == 0) return std::optional<std::string>();
+      return std::optional<std::string>(rotate.Text(0, 0));
+    });
+  }
+
+  // --- game-data rows ---
+
+  Result<WriteOutcome> InsertRow(const std::string& table, const Row& row, Time now) override {
+    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
+      // UNIQUE (table_name, owner_in_date) refuses a second row, also one racing in from another server.
+      BACKEND_RUN(insert, db,
+                  "INSERT INTO game_rows (in_date, table_name, owner_in_date, created_at, updated_at) "
+                  "VALUES ($1, $2, $3, $4, $4)",
+                  {Param(row.inDate), Param(table), Param(row.ownerInDate), Param(Micros(now))});
+      if (insert.IsUniqueViolation()) return WriteOutcome::Duplicate;
+      BACKEND_TRY(SetColumns(db, row.inDate, row.columns, false));
+      return WriteOutcome::Done;
+    });
+  }
+
+  Result<std::vector<Row>> ReadOwnRows(const std::string& table, const std::string& ownerInDate) override {
+    return Read([&](PgConnection& db) -> Result<std::vector<Row>> {
+      BACKEND_RUN(select, db,
+                  "SELECT r.in_date, c.name, c.value FROM game_rows r "
+                  "LEFT JOIN game_row_columns c ON c.row_in_date = r.in_date "
+                  "WHERE r.table_name = $1 AND r.owner_in_date = $2 ORDER BY r.in_date, c.name",
+                  {Param(table), Param(ownerInDate)});
+      std::vector<Row> rows;
+      for (int i = 0; i < select.Rows(); ++i) {
+        std::string inDate = select.Text(i, 0);
+        if (rows.empty() || rows.back().inDate != inDate) rows.push_back(Row{inDate, ownerInDate, {}});
+        if (auto name = select.OptionalText(i, 1)) {
+          rows.back().columns[*name] = static_cast<std::int32_t>(select.Int(i, 2));
+        }
+      }
+      return rows;
+    });
+  }
+
+  Result<WriteOutcome> UpdateRow(const std::string& table, const std::string& rowInDate, const std::string& ownerInDate,
+                                 const Columns& columns, Time now) override {
+    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
+      // Touching the row first locks it: writes to one row from several servers go one at a time.
+      BACKEND_RUN(touch, db,
+                  "UPDATE game_rows SET updated_at = $1 WHERE in_date = $2 AND table_name = $3 RETURNING owner_in_date",
+                  {Param(Micros(now)), Param(rowInDate), Param(table)});
+      if (touch.Rows() == 0) return WriteOutcome::NotFound;
+      if (touch.Text(0, 0) != ownerInDate) return Abandon(db, WriteOutcome::Forbidden);
+      BACKEND_TRY(SetColumns(db, rowInDate, columns, false));
+      return WriteOutcome::Done;
+    });
+  }
+
+  // --- rank tables ---
+
+  Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table, const std::string& rowInDate,
+                                      const std::string& ownerInDate, const std::string& column, std::int32_t score,
+                                      Time now) override {
+    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(owner, db, "SELECT owner_in_date FROM game_rows WHERE in_date = $1 AND table_name = $2",
+                  {Param(rowInDate), Param(table)});
+      if (owner.Rows() == 0) return WriteOutcome::NotFound;
+      if (owner.Text(0, 0) != ownerInDate) return WriteOutcome::Forbidden;
+      BACKEND_TRY(SetColumns(db, rowInDate, Columns{{column, score}}, true));
+      // One statement keeps the best: a lower or equal post changes nothing, not even the
+      // time the best was reached. xmax = 0 tells a first score from a raised one.
+      BACKEND_RUN(raise, db,
+                  "INSERT INTO rank_scores AS s (rank_id, owner_in_date, score, reached_at, reached_order) "
+                  "VALUES ($1, $2, $3, $4, nextval('rank_reached_order')) "
+                  "ON CONFLICT (rank_id, owner_in_date) DO UPDATE SET score = excluded.score, "
+                  "reached_at = excluded.reached_at, reached_order = excluded.reached_order "
+                  "WHERE s.score < excluded.score RETURNING (xmax = 0) AS first",
+                  {Param(rankId), Param(ownerInDate), Param(static_cast<std::int64_t>(score)), Param(Micros(now))});
+      if (raise.Rows() > 0 && raise.Bool(0, 0)) BACKEND_TRY(CountRanked(db, rankId, 1));
+      return WriteOutcome::Done;
+    });
+  }
+
+  Result<RankPage> ListRanks(const std::string& rankId, int limit, long long offset) override {
+    return Read([&](PgConnection& db) -> Result<RankPage> {
+      RankPage page;
+      BACKEND_RUN(count, db, "SELECT total FROM rank_counts WHERE rank_id = $1", {Param(rankId)});
+      if (count.Rows() > 0) page.totalCount = count.Int(0, 0);
+      BACKEND_RUN(list, db,
+                  "SELECT s.score, a.nickname, s.owner_in_date FROM rank_scores s "
+                  "JOIN accounts a ON a.in_date = s.owner_in_date WHERE s.rank_id = $1 "
+                  "ORDER BY s.score DESC, s.reached_order LIMIT $2 OFFSET $3",
+                  {Param(rankId), Param(static_cast<std::int64_t>(limit)), Param(static_cast<std::int64_t>(offset))});
+      for (int i = 0; i < list.Rows(); ++i) {
+        page.rows.push_back(RankRow{offset + 1 + i, list.Int(i, 0), list.OptionalText(i, 1), list.Text(i, 2)});
+      }
+      return page;
+    });
+  }
+
+  Result<std::optional<RankRow>> OwnRank(const std::string& rankId, const std::string& ownerInDate) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<RankRow>> {
+      static const std::string sql = std::string("SELECT ") + kRankOfEntry +
+                                     ", s.score, a.nickname, s.owner_in_date FROM rank_scores s "
+                                     "JOIN accounts a ON a.in_date = s.owner_in_date "
+                                     "WHERE s.rank_id = $1 AND s.owner_in_date = $2";
+      BACKEND_RUN(own, db, sql.c_str(), {Param(rankId), Param(ownerInDate)});
+      return RankedRow(own);
+    });
+  }
+
+  Result<std::optional<RankRow>> RankAtOrBelow(const std::string& rankId, std::int64_t score) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<RankRow>> {
+      static const std::string sql = std::string("SELECT ") + kRankOfEntry +
+                                     ", s.score, a.nickname, s.owner_in_date FROM "
+                                     "(SELECT * FROM rank_scores WHERE rank_id = $1 AND score <= $2 "
+                                     "ORDER BY score DESC, reached_order LIMIT 1) s "
+                                     "JOIN accounts a ON a.in_date = s.owner_in_date";
+      BACKEND_RUN(below, db, sql.c_str(), {Param(rankId), Param(score)});
+      return RankedRow(below);
+    });
+  }
+
+  Result<std::optional<RankEntry>> FindRankEntry(const std::string& rankId, const std::string& ownerInDate) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<RankEntry>> {
+      BACKEND_RUN(find, db,
+                  "SELECT owner_in_date, score, reached_order FROM rank_scores "
+                  "WHERE rank_id = $1 AND owner_in_date = $2",
+                  {Param(rankId), Param(ownerInDate)});
+      if (find.Rows() == 0) return std::optional<RankEntry>();
+      return std::optional<RankEntry>(RankEntry{find.Text(0, 0), find.Int(0, 1), find.Int(0, 2)});
+    });
+  }
+
+  Result<std::vector<RankEntry>> RankEntriesAfter(const std::string& rankId, const std::string& afterOwner,
+                                                  int limit) override {
+    return Read([&](PgConnection& db) -> Result<std::vector<RankEntry>> {
+      BACKEND_RUN(page, db,
+                  "SELECT owner_in_date, score, reached_order FROM rank_scores "
+                  "WHERE rank_id = $1 AND owner_in_date > $2 ORDER BY owner_in_date LIMIT $3",
+                  {Param(rankId), Param(afterOwner), Param(static_cast<std::int64_t>(limit))});
+      std::vector<RankEntry> entries;
+      for (int i = 0; i < page.Rows(); ++i)
+        entries.push_back(RankEntry{page.Text(i, 0), page.Int(i, 1), page.Int(i, 2)});
+      return entries;
+    });
+  }
+
+  // --- receipts ---
+
+  Result<WriteOutcome> RecordReceiptOrder(const std::string& orderId, const std::string& ownerInDate,
+                                          const std::string& productId, Time now) override {
+    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
+      // The primary key on order_id is what makes a receipt count once, across every server.
+      BACKEND_RUN(record, db,
+                  "INSERT INTO receipt_orders (order_id, owner_in_date, product_id, recorded_at) "
+                  "VALUES ($1, $2, $3, $4) ON CONFLICT (order_id) DO NOTHING",
+                  {Param(orderId), Param(ownerInDate), Param(productId), Param(Micros(now))});
+      return record.Affected() > 0 ? WriteOutcome::Done : WriteOutcome::Duplicate;
+    });
+  }
+
+  // --- bulk ---
+
+  Status SeedAccounts(const std::string& rankId, size_t count, const std::function<SeedAccount(size_t)>& make,
+                      Time now) override {
+    // Batches of accounts travel as arrays, one statement per table and batch: a million
+    // accounts in a few hundred round trips.
+    constexpr size_t kBatch = 5000;
+    return Write([&](PgConnection& db) -> Status {
+      for (size_t start = 0; start < count; start += kBatch) {
+        std::vector<std::string> inDates, nicknames, folded, rows;
+        std::vector<std::int64_t> scores;
+        for (size_t i = start; i < std::min(count, start + kBatch); ++i) {
+          SeedAccount seed = make(i);
+          inDates.push_back(seed.inDate);
+          nicknames.push_back(seed.nickname);
+          folded.push_back(seed.nicknameFolded);
+          rows.push_back(seed.leaderboardRowInDate);
+          scores.push_back(seed.score);
+        }
+        SeedArrays arrays{TextArray(inDates), TextArray(nicknames), TextArray(folded), TextArray(rows),
+                          IntArray(scores)};
+        BACKEND_TRY(SeedBatch(db, arrays, now, rankId));
+      }
+      return CountRanked(db, rankId, static_cast<long long>(count));
+    });
+  }
+
+ private:
+  // Runs body in one transaction on a pooled connection; commits when it succeeds, rolls back
+  // otherwise (also after a constraint refused a statement).
+  template <class Body>
+  auto Write(Body&& body) -> decltype(body(std::declval<PgConnection&>())) {
+    auto lease = pool_.Borrow();
+    if (!lease) return lease.error();
+    PgConnection& db = **lease;
+    BACKEND_TRY(db.Execute("BEGIN"));
+    auto result = body(db);
+    if (!result || db.InFailedTransaction()) {
+      if (db.Healthy()) (void)db.Execute("ROLLBACK");
+      return result;
+    }
+    BACKEND_TRY(db.Execute("COMMIT"));
+    return result;
+  }
+
+  // Reads run as single statements (each its own snapshot) outside any transaction.
+  template <class Body>
+  auto Read(Body&& body) -> decltype(body(std::declval<PgConnection&>())) {
+    auto lease = pool_.Borrow();
+    if (!lease) return lease.error();
+    return body(**lease);
+  }
+
+  // Rolls back the work of a write that turned out to be refused, and answers outcome.
+  static Result<WriteOutcome> Abandon(PgConnection& db, WriteOutcome outcome) {
+    BACKEND_TRY(db.Execute("ROLLBACK"));
+    BACKEND_TRY(db.Execute("BEGIN"));  // Write commits an empty transaction after us
+    return outcome;
+  }
+
+  Status Migrate() {
+    auto lease = pool_.Borrow();
+    if (!lease) return lease.error();
+    PgConnection& db = **lease;
+    BACKEND_TRY(db.Execute("BEGIN"));
+    auto migrated = MigrateIn(db);
+    if (!migrated) {
+      if (db.Healthy()) (void)db.Execute("ROLLBACK");
+      return migrated;
+    }
+    return db.Execute("COMMIT");
+  }
+
+  Status MigrateIn(PgConnection& db) {
+    BACKEND_TRY(db.Execute(kMigrationLock));
+    BACKEND_TRY(
+        db.Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                   "applied_at BIGINT NOT NULL)"));
+    BACKEND_RUN(newest, db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations", {});
+    std::int64_t applied = newest.Int(0, 0);
+    int known = PostgresMigrations().empty() ? 0 : PostgresMigrations().back().version;
+    if (applied > known) {
+      std::fprintf(stderr, "backend storage: the database schema (version %lld) is newer than this program's (%d)\n",
+                   static_cast<long long>(applied), known);
+      return InternalError("The database was written by a newer version of the server.");
+    }
+    for (const Migration& migration : PostgresMigrations()) {
+      if (migration.version <= applied) continue;
+      BACKEND_TRY(db.Execute(migration.sql));
+      BACKEND_EXEC(db, "INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
+                   {Param(static_cast<std::int64_t>(migration.version)), Param(migration.name),
+                    Param(Micros(SystemClock().Now()))});
+    }
+    return Ok();
+  }
+
+  // The account that column = key finds, or fresh made with it. Two servers making the same
+  // account at once both end with the one the database kept.
+  Result<Account> FindOrCreate(const std::string& column, const std::string& key, const Account& fresh, Time now) {
+    return Write([&](PgConnection& db) -> Result<Account> {
+      const std::string find = "SELECT " + std::string(kAccountColumns) + " FROM accounts WHERE " + column + " = $1";
+      const std::string insert = "INSERT INTO accounts (in_date, " + column +
+                                 ", created_at) VALUES ($1, $2, $3) ON CONFLICT (" + column + ") DO NOTHING";
+      BACKEND_RUN(found, db, find.c_str(), {Param(key)});
+      if (found.Rows() > 0) return ReadAccount(found, 0);
+      BACKEND_RUN(made, db, insert.c_str(), {Param(fresh.inDate), Param(key), Param(Micros(now))});
+      if (made.Affected() > 0) return fresh;
+      BACKEND_RUN(again, db, find.c_str(), {Param(key)});
+      if (again.Rows() == 0) return InternalError("The server could not make the account. Please try again.");
+      return ReadAccount(again, 0);
+    });
+  }
+
+  static Result<std::optional<Account>> FindAccountIn(PgConnection& db, const std::string& inDate) {
+    static const std::string sql = "SELECT " + std::string(kAccountColumns) + " FROM accounts WHERE in_date = $1";
+    BACKEND_RUN(find, db, sql.c_str(), {Param(inDate)});
+    if (find.Rows() == 0) return std::optional<Account>();
+    return std::optional<Account>(ReadAccount(find, 0));
+  }
+
+  // Writes the columns of a row; with keepBest a column already there keeps the larger value.
+  static Status SetColumns(PgConnection& db, const std::string& rowInDate, const Columns& columns, bool keepBest) {
+    const char* sql = keepBest
+                          ? "INSERT INTO game_row_columns AS c (row_in_date, name, value) VALUES ($1, $2, $3) "
+                            "ON CONFLICT (row_in_date, name) DO UPDATE SET value = GREATEST(c.value, excluded.value)"
+                          : "INSERT INTO game_row_columns (row_in_date, name, value) VALUES ($1, $2, $3) "
+                            "ON CONFLICT (row_in_date, name) DO UPDATE SET value = excluded.value";
+    for (const auto& [name, value] : columns) {
+      BACKEND_EXEC(db, sql, {Param(rowInDate), Param(name), Param(static_cast<std::int64_t>(value))});
+    }
+    return Ok();
+  }
+
+  static Status CountRanked(PgConnection& db, const std::string& rankId, long long added) {
+    BACKEND_EXEC(db,
+                 "INSERT INTO rank_counts AS c (rank_id, total) VALUES ($1, $2) "
+                 "ON CONFLICT (rank_id) DO UPDATE SET total = c.total + excluded.total",
+                 {Param(rankId), Param(static_cast<std::int64_t>(added))});
+    return Ok();
+  }
+
+  // One batch of seeded accounts, each column an array parameter.
+  struct SeedArrays {
+    std::string inDates, nicknames, folded, rows, scores;
+  };
+
+  static Status SeedBatch(PgConnection& db, const SeedArrays& seed, Time now, const std::string& rankId) {
+    const PgParam at = Param(Micros(now));
+    BACKEND_RUN(accounts, db,
+                "INSERT INTO accounts (in_date, nickname, nickname_folded, created_at) "
+                "SELECT a, n, f, $4 FROM unnest($1::text[], $2::text[], $3::text[]) AS t(a, n, f)",
+                {seed.inDates, seed.nicknames, seed.folded, at});
+    BACKEND_RUN(rows, db,
+                "INSERT INTO game_rows (in_date, table_name, owner_in_date, created_at, updated_at) "
+                "SELECT r, 'Leaderboard', a, $3, $3 FROM unnest($1::text[], $2::text[]) AS t(a, r)",
+                {seed.inDates, seed.rows, at});
+    BACKEND_RUN(columns, db,
+                "INSERT INTO game_row_columns (row_in_date, name, value) "
+                "SELECT r, 'rich', s FROM unnest($1::text[], $2::bigint[]) AS t(r, s)",
+                {seed.rows, seed.scores});
+    BACKEND_RUN(ranks, db,
+                "INSERT INTO rank_scores (rank_id, owner_in_date, score, reached_at, reached_order) "
+                "SELECT $3, a, s, $4, nextval('rank_reached_order') FROM unnest($1::text[], $2::bigint[]) "
+                "WITH ORDINALITY AS t(a, s, i) ORDER BY i",
+                {seed.inDates, seed.scores, Param(rankId), at});
+    for (const PgResult* result : {&accounts, &rows, &columns, &ranks}) {
+      if (result->IsUniqueViolation()) return InternalError("A seeded account is already in the database.");
+    }
+    return Ok();
+  }
+
+  // The rank row a statement selected (rank, score, nickname, owner).
+  static Result<std::optional<RankRow>> RankedRow(const PgResult& selected) {
+    if (selected.Rows() == 0) return std::optional<RankRow>();
+    return std::optional<RankRow>(
+        RankRow{selected.Int(0, 0), selected.Int(0, 1), selected.OptionalText(0, 2), selected.Text(0, 3)});
+  }
+
+  PgPool pool_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo) {
+  auto storage = std::make_unique<PostgresStorage>(conninfo);
+  if (auto status = storage->Open(); !status) return status.error();
+  return std::unique_ptr<Storage>(std::move(storage));
+}
+
+}  // namespace backend::storage

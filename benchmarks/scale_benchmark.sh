@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The figures of the back-end for many players, each a ratio measured in one run, on a
+# throw-away PostgreSQL and Redis (scripts/test-services.sh) and berrimax-servers on loopback:
+#   1. the own rank at 10^6 players (Redis index) against a top-20 page      goal <= 3
+#   2. score updates per second against redis-benchmark ZADD on this machine  goal >= 0.5
+#   3. the game's request mix with 200 players: p99 against p50               goal <= 10
+#   4. the same mix through two servers against one: throughput               goal >= 1.6
+# Everything runs on at most 6 cores (taskset), so it can share the machine.
+# Usage: benchmarks/scale_benchmark.sh [BUILD_DIR]   (default build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -z "${BERRIMAX_PINNED:-}" ] && command -v taskset >/dev/null; then
+  BERRIMAX_PINNED=1 exec taskset -c 0-5 "$0" "$@"
+fi
+build=${1:-build}
+seconds=${LOAD_SECONDS:-10}
+source scripts/test-services.sh && berrimax_test_services_start
+
+servers=()
+start_server() {  # start_server PORT
+  "$build/berrimax-server" --listen "127.0.0.1:$1" --db "$BERRIMAX_TEST_POSTGRES" --redis "$BERRIMAX_TEST_REDIS" \
+    --config resources/server-config.json --threads 256 >/dev/null 2>&1 &
+  servers+=($!)
+  for _ in $(seq 100); do
+    curl -sf "http://127.0.0.1:$1/v1/time" >/dev/null && return 0
+    sleep 0.1
+  done
+  echo "berrimax-server on port $1 did not start" >&2
+  return 1
+}
+stop_servers() {
+  local pid
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  servers=()
+}
+trap 'stop_servers; berrimax_test_services_stop' EXIT
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }  # field NAME < berrimax-load output
+
+echo "== 1. own rank at 10^6 players against a top-20 page"
+"$build/benchmarks/rank_index_benchmark" 2>&1 | grep -v -e "^NOTICE" -e "^DETAIL" -e "^drop cascades" | tail -n 8
+
+start_server 18801
+start_server 18802
+load() { "$build/tools/berrimax-load" "$@"; }
+
+echo "== 2. score updates per second against redis-benchmark ZADD"
+scores=$(load --server 127.0.0.1:18801 --players 50 --seconds "$seconds" --mix scores)
+echo "$scores"
+updates=$(echo "$scores" | field throughput)
+zadd=$(redis-benchmark -s "${BERRIMAX_TEST_REDIS#unix://}" -n 200000 -c 50 -q -t zadd 2>/dev/null | tr '\r' '\n' |
+  sed -n 's/^ZADD: \([0-9.]*\) requests per second.*/\1/p' | tail -1)
+echo "score updates ${updates}/s, redis-benchmark ZADD ${zadd}/s: ratio $(echo "scale=3; $updates / $zadd" | bc)"
+
+echo "== 3. the request mix with 200 players through one server: p99 against p50"
+one=$(load --server 127.0.0.1:18801 --players 200 --seconds "$seconds")
+echo "$one"
+echo "p99/p50 $(echo "$one" | field p99_over_p50)"
+
+echo "== 4. the same mix through two servers against one"
+two=$(load --server 127.0.0.1:18801 --server 127.0.0.1:18802 --players 200 --seconds "$seconds")
+echo "$two"
+echo "throughput one $(echo "$one" | field throughput)/s, two $(echo "$two" | field throughput)/s:" \
+  "ratio $(echo "scale=3; $(echo "$two" | field throughput) / $(echo "$one" | field throughput)" | bc)"
