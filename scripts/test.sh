@@ -59,10 +59,12 @@ build() {  # build DIR CMAKE_OPTIONS...
 
 # One harness from its seeds, for a bounded time. New inputs go to a scratch folder (the
 # seeds in the repo stay as they are); a finding is kept in build-asan/fuzz/findings/NAME/.
+# Harnesses that write files keep them in memory (/dev/shm) where there is one: far faster.
 fuzz_smoke() {  # fuzz_smoke NAME
-  local name=$1 scratch=build-asan/fuzz/smoke/$1 findings=build-asan/fuzz/findings/$1
+  local name=$1 scratch=build-asan/fuzz/smoke/$1 findings=build-asan/fuzz/findings/$1 tmp=${TMPDIR:-/tmp}
   rm -rf "$scratch" && mkdir -p "$scratch" "$findings"
-  timeout $((fuzz_seconds + 120)) "build-asan/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=25 \
+  [ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm
+  TMPDIR=$tmp timeout $((fuzz_seconds + 120)) "build-asan/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=25 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$scratch" "fuzz/corpus/$name"
 }
 
