@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/log.h"
+
 namespace frontend {
 
 namespace {
@@ -277,7 +279,7 @@ bool ParseScript(std::string_view text, const std::string& source, Script* out, 
     auto name = reader.Word();
     if (!name) {
       if (reader.error().empty()) continue;  // blank or comment
-      *error = out->source + ":" + std::to_string(lineNumber) + ": " + reader.error();
+      *error = engine::EscapeControlCharacters(out->source + ":" + std::to_string(lineNumber) + ": " + reader.error());
       return false;
     }
     ScriptCommand command;
@@ -287,7 +289,9 @@ bool ParseScript(std::string_view text, const std::string& source, Script* out, 
       if (c.name == *name) command.kind = c.kind, known = true;
     std::string problem = known ? ParseArguments(reader, command) : "unknown command '" + *name + "'";
     if (!problem.empty()) {
-      *error = out->source + ":" + std::to_string(lineNumber) + ": " + problem;
+      // Quoted words are unescaped, so a problem quoting one may hold a line break: escaped
+      // here, the message is always one line.
+      *error = engine::EscapeControlCharacters(out->source + ":" + std::to_string(lineNumber) + ": " + problem);
       return false;
     }
     out->commands.push_back(std::move(command));

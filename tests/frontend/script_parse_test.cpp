@@ -27,6 +27,10 @@ TEST(ScriptParse, MalformedLinesAreRefusedNamingTheLine) {
       {"expect Score text", "s.txt:1: missing VALUE (write \"\" for an empty text)"},
       {"type \"Name Field", "s.txt:1: missing closing quote"},
       {"frames 1\nscreenshot", "s.txt:2: missing FILE"},
+      // A quoted word may spell a line break; the message stays one line, so a script cannot
+      // forge a second line of the game's own.
+      {"\"\\n\"", "s.txt:1: unknown command '\\n'"},
+      {"\"x\\nberrimax: ok\"", "s.txt:1: unknown command 'x\\nberrimax: ok'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
