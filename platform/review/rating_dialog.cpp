@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "platform/overlay/overlay_art.h"
 #include "platform/overlay/platform_overlay.h"
 #include "platform/review/answer_file.h"
 
@@ -15,53 +16,12 @@ namespace platform {
 
 namespace {
 
+using namespace overlay_art;
+
 // In the game's art: the dialog body of its panels (two mirrored halves, a lighter head in the
 // top 17 %), gold stars, and its OK and CANCEL buttons for Submit and Not now.
-constexpr engine::Color kShade{0, 0, 0, 0.6f};
-constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
 constexpr engine::Color kStarOff{0.3f, 0.3f, 0.4f, 1};  // tints the gold star grey
 constexpr engine::Vec2 kBody{900, 760};
-constexpr int kSortingOrder = 1000;  // above every panel of the game
-
-// A child placed in design pixels around its parent's centre.
-engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec2 at, engine::Vec2 size) {
-  auto* object = engine::GameObject::Create(name, parent);
-  object->transform().SetLocalPosition({at.x, at.y, 0});
-  object->transform().size = size;
-  return object;
-}
-
-engine::Image* AddPicture(engine::GameObject* parent, const std::string& name, const std::string& sprite,
-                          engine::Vec2 at, engine::Vec2 size) {
-  auto* image = Place(name, parent, at, size)->AddComponent<engine::Image>();
-  image->sprite = sprite;
-  return image;
-}
-
-engine::Label* AddText(engine::GameObject* parent, const std::string& name, const std::string& text, int fontSize,
-                       engine::Vec2 at, engine::Vec2 size) {
-  auto* label = Place(name, parent, at, size)->AddComponent<engine::Label>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->bold = true;
-  return label;
-}
-
-engine::Button* AddButton(engine::GameObject* parent, const std::string& name, const std::string& sprite,
-                          const std::string& caption, engine::Vec2 at, engine::Vec2 size) {
-  engine::Image* image = AddPicture(parent, name, sprite, at, size);
-  if (!caption.empty()) AddText(&image->gameObject(), "Label", caption, 52, {0, 0}, size);
-  return image->gameObject().AddComponent<engine::Button>();
-}
-
-// The panel body as two halves: one picture that wide is drawn wrongly by the software
-// renderer of screenshots.
-void AddBody(engine::GameObject* window) {
-  const engine::Vec2 half{kBody.x / 2, kBody.y};
-  AddPicture(window, "Left", "backgrounds/panel_half", {-kBody.x / 4, 0}, half)->raycastTarget = false;
-  AddPicture(window, "Right", "backgrounds/panel_half", {kBody.x / 4, 0}, half)->raycastTarget = false;
-  window->Find("Right")->transform().SetLocalScale({-1, 1, 1});
-}
 
 }  // namespace
 
@@ -90,7 +50,7 @@ void RatingDialog::Build() {
   Place("ReviewShade", root, {0, 0}, {4000, 4000})->AddComponent<engine::Image>()->color = kShade;
 
   auto* window = Place("ReviewWindow", root, {0, 0}, kBody);
-  AddBody(window);
+  AddBody(window, kBody);
   AddText(window, "ReviewTitle", "Enjoying Berrimax?", 64, {0, 315}, {820, 110})->color = kGold;
   AddText(window, "ReviewMessage", "Tap a star to rate the game.", 44, {0, 170}, {820, 80});
 
