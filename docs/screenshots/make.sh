@@ -35,11 +35,26 @@ click RaceNextButton
 wait 1.5
 click UpButton"
 
-# shot NAME SIZE SEED DATA_DIR: runs the script on standard input, then draws NAME.png.
+# The game opens on the login screen: a new player signs in as a guest with a nickname (over
+# six frames, so the seeds play the same spins); a kept one is signed in again by itself.
+SIGN_IN="frames 2
+click GuestLoginButton
+frames 2
+type NicknameField Player
+click CreateNickButton
+frames 2
+"
+SIGNED_IN_AGAIN="frames 2
+"
+
+# shot NAME SIZE SEED DATA_DIR: signs in, runs the script on standard input, then draws NAME.png.
 shot() {
+  local login=$SIGN_IN
+  [ -d "$work/$4" ] && login=$SIGNED_IN_AGAIN
   mkdir -p "$work/$4"
-  "$berrimax" --headless --quiet --seed "$3" --size "$2" --data-dir "$work/$4" --script - \
-    --screenshot "$here/$1.png"
+  { printf '%s' "$login"; cat; } |
+    "$berrimax" --headless --quiet --seed "$3" --size "$2" --data-dir "$work/$4" --script - \
+      --screenshot "$here/$1.png"
   echo "docs/screenshots/$1.png"
 }
 

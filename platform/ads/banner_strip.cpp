@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_anchor.h"
 #include "platform/overlay/overlay_art.h"
 
 namespace platform {
@@ -39,7 +40,9 @@ BannerStrip* BannerStrip::Create() {
   auto* root = engine::GameObject::Create("BannerAd");
   engine::DontDestroyOnLoad(root);
   root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
-  root->AddComponent<engine::CanvasScaler>();
+  // Scaled as the game's own canvas is on every shape (to the width on a phone, to the height on
+  // anything wider than portrait), so the strip is exactly the room the game leaves it.
+  root->AddComponent<engine::CanvasScaler>()->expand = true;
   auto* strip = art::Place("BannerStrip", root, {0, 0}, {1080, kHeight});
   strip->AddComponent<engine::Image>()->color = {0.05f, 0.04f, 0.1f, 0.95f};
   AddGame(strip, "Corvane", "ads/corvane", "links.corvane", "Fly over the night hills", -270);
@@ -51,11 +54,24 @@ BannerStrip* BannerStrip::Create() {
   return banner;
 }
 
+// Anchored to the screen's edge, so that on a screen taller or wider than the design one the
+// strip still sits at the very bottom (or top), where the game's screens leave room for it.
 void BannerStrip::PlaceAtBottom(bool bBottom) {
   engine::GameObject* strip = gameObject().Find("BannerStrip");
   if (!strip) return;
   const float y = kScreenHeight / 2 - kHeight / 2;
   strip->transform().SetLocalPosition({0, bBottom ? -y : y, 0});
+  auto* anchor = strip->GetComponent<engine::RectAnchor>();
+  if (!anchor) {
+    engine::RectAnchor::Attach(*strip, bBottom ? engine::anchors::kBottom : engine::anchors::kTop,
+                               {1080, kScreenHeight});
+    return;
+  }
+  const float edge = bBottom ? 0.0f : 1.0f;
+  anchor->anchorMin = anchor->anchorMax = {0.5f, edge};
+  anchor->offsetMin = {-540, bBottom ? 0.0f : -kHeight};
+  anchor->offsetMax = {540, bBottom ? kHeight : 0.0f};
+  anchor->Resolve();
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 
 #include "engine/ui/canvas.h"
 #include "game_screenshot.h"
+#include "platform/ads/banner_strip.h"
+#include "store/BannerRoom.h"
 
 namespace {
 
@@ -115,6 +117,24 @@ TEST_F(ScreenShapes, TheRaceStaysWholeOnEveryShape) {
                          "Canvas/RacePanel/CloseCards", "Canvas/RacePanel/UpDownRoot/UpButton",
                          "Canvas/RacePanel/UpDownRoot/DownButton"},
                         false);
+  }
+}
+
+// The bottom banner, while it shows, lies along the screen's bottom edge on every shape, and
+// the game's screens end above it: it covers no control.
+TEST_F(ScreenShapes, TheBannerKeepsToTheBottomEdgeAndCoversNoControl) {
+  BuildAt(kShapes[0].width, kShapes[0].height);
+  platform::BannerStrip::Create()->gameObject().SetActive(true);
+  BannerRoom::Reserve(engine.scene(), platform::BannerStrip::kHeight);
+  for (const Shape& shape : kShapes) {
+    engine.screen() = {shape.width, shape.height, 160};
+    Step();
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    const Box banner = ScreenBox("BannerAd/BannerStrip", 0);
+    EXPECT_NEAR(banner.bottom, height(), 1) << "the banner sits on the bottom edge";
+    std::vector<std::string> parts = kMainParts;
+    parts.push_back("BannerAd/BannerStrip");
+    ExpectWholeAndApart(parts, false);
   }
 }
 
