@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "account/AccountServices.h"
+#include "account/LoginPanel.h"
 #include "account/VantrelBackEnd.h"
 #include "analytics/GACenter.h"
 #include "engine/engine.h"
@@ -17,6 +19,9 @@
 #include "foundation/GameProperty.h"
 #include "foundation/GameSettings.h"
 #include "platform/analytics/fake_analytics.h"
+#include "platform/backend/fake_client.h"
+#include "platform/share/fake_share_sheet.h"
+#include "platform/signin/fake_google_sign_in.h"
 #include "slot/SlotMachine.h"
 #include "ui/MainPanel.h"
 #include "ui/VipMainPanel.h"
@@ -36,6 +41,14 @@ class GameEngine {
     VipMainPanel::vipvipBetting = 1;
     GameCenter::serverTimeStamp = 0;
     VantrelBackEnd::bestScore = -1;
+    VantrelBackEnd::SetUserRowIndate("");
+    LoginPanel::SetAccountEmail(std::nullopt);
+    // The services are fakes of this engine: a back-end whose stored-token login succeeds for
+    // an account with a nickname, so the login screen steps aside by itself.
+    backend->SetNickname("monkey");
+    VantrelBackEnd::SetClient(backend);
+    AccountServices::SetGoogleSignIn(signIn);
+    AccountServices::SetShareSheet(shareSheet);
     ga->SetService(analytics);
     ga->passDependency = true;
     ga->bSendStartSessionLog = true;
@@ -45,6 +58,10 @@ class GameEngine {
     return true;
   }
   ~GameEngine() {
+    // Their threads answer through this engine: they go first.
+    VantrelBackEnd::SetClient(nullptr);
+    AccountServices::SetGoogleSignIn(nullptr);
+    AccountServices::SetShareSheet(nullptr);
     ga->SetService(nullptr);
     ga->passDependency = false;
   }
@@ -54,6 +71,12 @@ class GameEngine {
  private:
   Vantrel::GACenter* ga = Vantrel::GACenter::Instance();
   std::shared_ptr<platform::FakeAnalytics> analytics = std::make_shared<platform::FakeAnalytics>();
+
+ public:
+  std::shared_ptr<platform::backend::FakeClient> backend =
+      std::make_shared<platform::backend::FakeClient>(&engine.dispatcher());
+  std::shared_ptr<platform::signin::FakeGoogleSignIn> signIn = std::make_shared<platform::signin::FakeGoogleSignIn>();
+  std::shared_ptr<platform::share::FakeShareSheet> shareSheet = std::make_shared<platform::share::FakeShareSheet>();
 };
 
 }  // namespace fuzz

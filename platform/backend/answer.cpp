@@ -25,7 +25,11 @@ json NumberFromText(const std::string& text) {
 // True with `plain` set when `value` is one of the service's column wrappers.
 bool Unwrap(const json& value, json& plain) {
   if (!value.is_object() || value.size() != 1) return false;
-  const auto& [kind, inner] = *value.items().begin();
+  // Through an iterator that outlives the lines below: a binding to `*value.items().begin()`
+  // would name the key of a proxy gone at the end of its own line.
+  const auto only = value.begin();
+  const std::string& kind = only.key();
+  const json& inner = only.value();
   if (kind == "S" && inner.is_string()) {
     plain = inner;
     return true;
