@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,8 +113,13 @@ class ServerProcess {
     std::vector<char*> argv;  // made before fork: the child only calls what is safe after it
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    const pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {
+      // A test that crashes takes its server with it: one left behind would hold the test's
+      // output open, and ctest would wait for it until its timeout.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
       dup2(pipeEnds[1], STDOUT_FILENO);
       execv(argv[0], argv.data());
       _exit(127);
