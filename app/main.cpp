@@ -57,6 +57,15 @@ int Play(engine::Engine& engine, const app::CommandLine& options, app::SceneBuil
 
 }  // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// Under ThreadSanitizer: Debian's cpp-httplib (the HTTP transport to a berrimax-server) is
+// built without it, so the sanitizer cannot see that library's own locking and reports races
+// inside it that are none.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParsedCommandLine parsed = app::ParseCommandLine(args);

@@ -16,6 +16,15 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// Debian's cpp-httplib (the tests' HTTP client, the game's HTTP transport) is built without
+// ThreadSanitizer, so it cannot see that library's own locking and reports races inside it
+// that are none; berrimax-server carries the same list.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
