@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "platform/scratch_dir.h"
 
 namespace engine {
 namespace {
@@ -28,9 +29,8 @@ std::string ReadText(const fs::path& path) {
 // opener waits until the test, after OpenURL has returned, lets it go: had OpenURL waited
 // for it, it would have given up first and said so.
 TEST(Application, OpenUrlStartsTheOpenerDetachedAndReapsItWithoutWaiting) {
-  std::string pattern = testing::TempDir() + "opener-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   const fs::path opener = dir / "opener.sh";
   std::ofstream(opener) << "#!/bin/sh\n"
                            "i=0\n"
@@ -57,7 +57,6 @@ TEST(Application, OpenUrlStartsTheOpenerDetachedAndReapsItWithoutWaiting) {
   EXPECT_EQ(application.openersRunning(), 0u);
   EXPECT_EQ(ReadText(dir / "out"), "released https://example.org/");
   EXPECT_TRUE(log.Captured().empty());
-  fs::remove_all(dir);
 }
 
 }  // namespace

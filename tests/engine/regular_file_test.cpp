@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/scratch_dir.h"
+
 namespace engine {
 namespace {
 
@@ -15,16 +17,8 @@ namespace fs = std::filesystem;
 
 class RegularFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "regular-file-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  ScratchDir scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(RegularFileTest, ReadsARegularFileAndFollowsALink) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "platform/scratch_dir.h"
 
 namespace engine {
 namespace {
@@ -16,9 +17,8 @@ namespace fs = std::filesystem;
 // A shipped text is read like every other file: a regular file within a cap. Anything else
 // in its place (a FIFO once hung the start) reads as missing, said in one error line.
 TEST(ResourcesText, OnlyARegularFileIsReadAsAText) {
-  std::string pattern = testing::TempDir() + "texts-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   std::ofstream(dir / "catalog.txt") << "id,category,reward\n";
   fs::create_directory(dir / "folder");
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
@@ -39,7 +39,6 @@ TEST(ResourcesText, OnlyARegularFileIsReadAsAText) {
     EXPECT_TRUE(lines[0].error);
     EXPECT_NE(lines[0].text.find("not a regular file"), std::string::npos) << lines[0].text;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

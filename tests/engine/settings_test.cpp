@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/scratch_dir.h"
+
 namespace engine {
 namespace {
 
@@ -38,16 +40,8 @@ TEST(Settings, NumbersOutsideTheWantedTypeReadAsTheFallback) {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  ScratchDir scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 // Each of these once aborted or hung the start; now one line says what is wrong with which file.

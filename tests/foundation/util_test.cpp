@@ -15,31 +15,12 @@
 
 #include "engine/ui/image.h"
 #include "support/game_test.h"
+#include "support/scoped_time_zone.h"
 
 namespace {
 
 using namespace std::chrono;
 namespace Util = Vantrel::Util;
-
-// Runs a test in a time zone of its own and puts the old one back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_)
-      setenv("TZ", old_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 // Unix seconds of a Berlin wall-clock reading (CET is UTC+1 in winter, CEST UTC+2 in summer).
 std::int64_t BerlinLocal(int y, unsigned m, unsigned d, int hh, int mm, int ss = 0) {

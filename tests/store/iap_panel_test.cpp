@@ -7,6 +7,7 @@
 
 #include "shop_scene.h"
 #include "store/IapPanel.h"
+#include "support/scoped_time_zone.h"
 
 namespace {
 
@@ -15,25 +16,6 @@ constexpr int k235955 = 1798153195;     // 2026-12-24 23:59:55 in Berlin
 constexpr int kDayBefore = 1798016400;  // 2026-12-23 10:00:00 in Berlin
 
 constexpr const char* kShop = "Canvas/IapPanel";
-
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_)
-      setenv("TZ", old_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 class IapPanelTest : public ShopSceneTest {
  protected:
