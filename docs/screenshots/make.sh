@@ -4,52 +4,16 @@
 # run to its end and the review dialog.
 # Usage: docs/screenshots/make.sh [BERRIMAX]   (default build/berrimax)
 set -eu
-berrimax=${1:-build/berrimax}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-
-SPIN=Canvas/MainPanel/SpinPanel/SpinButton
-# With seed 3 the first spin wins 16, and UP, UP, DOWN, DOWN and any guess survive its race.
-RACE_TO_THE_END="click $SPIN
-wait 4
-click RaceButton
-wait 1.5
-click UpButton
-wait 1
-click RaceNextButton
-wait 1.5
-click UpButton
-wait 1
-click RaceNextButton
-wait 1.5
-click DownButton
-wait 1
-click RaceNextButton
-wait 1.5
-click DownButton
-wait 1
-click RaceNextButton
-wait 1.5
-click UpButton"
-
-# The game opens on the login screen: a new player signs in as a guest with a nickname (over
-# six frames, so the seeds play the same spins); a kept one is signed in again by itself.
-SIGN_IN="frames 2
-click GuestLoginButton
-frames 2
-type NicknameField Player
-click CreateNickButton
-frames 2
-"
-SIGNED_IN_AGAIN="frames 2
-"
+# The scripted sessions' helpers: a scratch home and data folder, the object paths, the
+# guest sign-in and the race that survives all five cards with seed 3.
+source "$here/../../tests/scripts/lib/session.bash" "${1:-build/berrimax}"
+export SDL_VIDEODRIVER=dummy
+RACE_TO_THE_END=${RACE_FOR_COUPONS%$'wait 2\n'}
 
 # shot NAME SIZE SEED DATA_DIR: signs in, runs the script on standard input, then draws NAME.png.
 shot() {
-  local login=$SIGN_IN
+  local login=$LOGIN_AS_GUEST
   [ -d "$work/$4" ] && login=$SIGNED_IN_AGAIN
   mkdir -p "$work/$4"
   { printf '%s' "$login"; cat; } |
