@@ -68,12 +68,18 @@ TEST_F(RequestQueueTest, HeldUntilStartedAndWhilePausedWithoutHoldingTheFrames) 
   EXPECT_TRUE(delivered.empty());
   EXPECT_EQ(queue().WaitingCount(), 1u);
 
-  queue().Start();
+  queue().Start();  // the held one runs once started
+  engine.Step();
+  queue().Poll();
+  EXPECT_EQ(delivered, (std::vector<int>{1}));
+
+  // Paused while idle, so no request can slip in between the start and the pause.
   queue().Pause();
   EnqueueNumbered(2);
   engine.Step();
   queue().Poll();
-  EXPECT_TRUE(delivered.empty()) << "paused: nothing runs";
+  EXPECT_EQ(delivered, (std::vector<int>{1})) << "paused: nothing runs";
+  EXPECT_EQ(queue().WaitingCount(), 1u);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "held requests hold no frame";
 
   queue().Resume();
