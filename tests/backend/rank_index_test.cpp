@@ -83,7 +83,7 @@ class RankIndex : public ::testing::Test {
   }
   // Asks for own ranks until the index reports ready (its first ask starts the rebuild).
   void AwaitReady() {
-    for (int i = 0; i < 200 && !Ready(); ++i) {
+    for (int i = 0; i < 500 && !Ready(); ++i) {
       (void)indexed_->OwnRank(kRankId, owners_[0]);
       std::this_thread::sleep_for(20ms);
     }

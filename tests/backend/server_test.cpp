@@ -41,9 +41,10 @@ TEST(Server, ServesTheServiceOverHttpAndLogsOneLinePerRequestWithoutTokens) {
 }
 
 TEST(Server, SigtermFinishesTheRequestsInFlight) {
-  // Every answer takes 1.5 s, so the requests are surely in flight when SIGTERM arrives 0.5 s in.
+  // Every answer takes 3 s, so the requests are surely in flight when SIGTERM arrives 1.5 s in,
+  // even on a loaded machine.
   ServerProcess::Options slow;
-  slow.configPatch = {{"faults", {{"latencyMilliseconds", 1500}}}};
+  slow.configPatch = {{"faults", {{"latencyMilliseconds", 3000}}}};
   ServerProcess server(slow);
   ASSERT_TRUE(server.Running()) << server.Output();
   std::atomic<int> answered{0};
@@ -54,7 +55,7 @@ TEST(Server, SigtermFinishesTheRequestsInFlight) {
       if (Call(client, "GET", "/v1/time").status == 200) ++answered;
     });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(server.Terminate(), 0);
   for (auto& caller : callers) caller.join();
   EXPECT_EQ(answered.load(), 4) << server.Output();

@@ -104,6 +104,25 @@ struct Writers {
       });
     }
   }
+  // The value each player was last told was stored, as it stands now.
+  std::vector<int> Acknowledged() const {
+    std::vector<int> values;
+    for (const auto& value : lastAcknowledged) values.push_back(value.load());
+    return values;
+  }
+  // Waits, at most `limit`, until every player in [from, to) has had a write answered after
+  // `before` was taken. Waiting on the answers, not on a fixed sleep, keeps a loaded machine
+  // from failing the test.
+  bool AwaitProgress(const std::vector<int>& before, size_t from, size_t to, std::chrono::seconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      bool all = true;
+      for (size_t i = from; i < to; ++i) all = all && lastAcknowledged[i].load() > before[i];
+      if (all) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+  }
   void Join() {
     stop = true;
     for (auto& thread : threads)
@@ -144,11 +163,9 @@ TEST_F(TwoServers, KillingOneUnderLoadLosesNoAnsweredWriteAndTheOthersPlayersGoO
   Writers writers(players.size());
   writers.Start(doomed, players, rows, 0, 8);
   writers.Start(survivor, players, rows, 8, 16);
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(writers.AwaitProgress(writers.Acknowledged(), 0, 16, 30s)) << "every player is writing";
   doomed.Kill();
-  int answeredAtKill = writers.answered;
-  std::this_thread::sleep_for(500ms);
-  EXPECT_GT(writers.answered, answeredAtKill);  // the survivor's players went on
+  EXPECT_TRUE(writers.AwaitProgress(writers.Acknowledged(), 8, 16, 30s)) << "the survivor's players went on";
   writers.Join();
   ExpectNothingLost(survivor, players, writers);
 }
@@ -181,14 +198,11 @@ TEST_F(TwoServers, ADatabaseRestartAnswersServerErrorsInTheGapAndTheServersRecov
   Writers writers(players.size());
   writers.Start(first, players, rows, 0, 4);
   writers.Start(second, players, rows, 4, 8);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(writers.AwaitProgress(writers.Acknowledged(), 0, 8, 30s)) << "every player is writing";
   ASSERT_EQ(std::system(("bash " + script + " postgres-restart " + folder).c_str()), 0);
-  std::this_thread::sleep_for(300ms);
-  int answeredAfterRestart = writers.answered;
-  std::this_thread::sleep_for(700ms);
+  EXPECT_TRUE(writers.AwaitProgress(writers.Acknowledged(), 0, 8, 30s)) << "both servers went on after the gap";
   writers.Join();
-  EXPECT_GT(writers.failed, 0);                           // the gap was seen...
-  EXPECT_GT(writers.answered, answeredAfterRestart + 8);  // ...and both servers went on after it
+  EXPECT_GT(writers.failed, 0) << "the gap was seen";
   EXPECT_TRUE(first.Running() && second.Running());
   ExpectNothingLost(second, players, writers);
   // Answers in the gap were server errors, never a wrong success or a client-side failure.
