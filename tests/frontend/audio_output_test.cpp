@@ -26,22 +26,23 @@ TEST(AudioOutput, ANewClipCutsThePlayingOneAndStopSilences) {
   auto* source = engine::GameObject::Create("Sound")->AddComponent<engine::AudioSource>();
   const auto update = [&] { audio.Update(engine.scene(), engine.clock().unscaledTime()); };
 
-  source->clip = Clip("long", 2.0f, 22050);  // resampled to the device's rate
+  // The device drains in real time; clips of seconds leave a loaded machine room to stall.
+  source->clip = Clip("long", 3.0f, 22050);  // resampled to the device's rate
   source->Play();
   update();
-  EXPECT_GT(audio.queuedSeconds(), 1.5);
+  EXPECT_GT(audio.queuedSeconds(), 2.0);
 
-  source->clip = Clip("short", 0.1f, 44100);
+  source->clip = Clip("short", 0.5f, 44100);
   source->Play();
   update();
-  EXPECT_LE(audio.queuedSeconds(), 0.11);
+  EXPECT_LE(audio.queuedSeconds(), 0.51);
   EXPECT_GT(audio.queuedSeconds(), 0.0);
 
-  source->clip = Clip("long", 2.0f, 44100);
+  source->clip = Clip("long", 3.0f, 44100);
   source->Play();
   update();
   update();  // nothing new: the clip is not started again
-  EXPECT_LE(audio.queuedSeconds(), 2.01);
+  EXPECT_LE(audio.queuedSeconds(), 3.01);
   source->Stop();
   update();
   EXPECT_EQ(audio.queuedSeconds(), 0.0);
