@@ -50,13 +50,13 @@ TEST(BackendClientModes, AsyncTwinAnswersOnAWorkerAndAHeadlessFrameWaitsForIt) {
 
 TEST(BackendClientModes, AsyncRowWritesOfOneTableArriveInTheOrderMade) {
   SlowWritesClient client;
-  for (int coin : {60, 30, 10, 0}) client.AsyncUpdateRow("user", "row", "owner", {{"coin", coin}}, nullptr);
+  for (int coin : {200, 100, 40, 0}) client.AsyncUpdateRow("user", "row", "owner", {{"coin", coin}}, nullptr);
   client.AsyncUpdateRow("Leaderboard", "other", "owner", {{"coin", 0}}, nullptr);
   client.WaitForWork();
   std::vector<int> userTotals;
   for (const auto& call : client.Calls())
     if (call.arguments["table"] == "user") userTotals.push_back(call.arguments["columns"]["coin"]);
-  EXPECT_EQ(userTotals, (std::vector<int>{60, 30, 10, 0})) << "the row ends with the latest total";
+  EXPECT_EQ(userTotals, (std::vector<int>{200, 100, 40, 0})) << "the row ends with the latest total";
   EXPECT_EQ(client.Calls().front().arguments["table"], "Leaderboard") << "another table does not wait for this one";
 }
 
