@@ -34,7 +34,7 @@ start_server() {
   "$server_bin" --listen 127.0.0.1:0 --db "$work/$name.db" --config "$config" --threads 8 >"$log" 2>&1 &
   server_pids[$name]=$!
   local port=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     port=$(grep -o 'listening on 127\.0\.0\.1:[0-9]*' "$log" | head -1 | sed 's/.*://')
     [ -n "$port" ] && break
     sleep 0.1

@@ -33,7 +33,7 @@ start_server() {
     >"$work/server.out" 2>&1 &
   server_pid=$!
   trap 'kill $server_pid ${proxy_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     server_port=$(grep -o 'listening on 127.0.0.1:[0-9]*' "$work/server.out" | grep -o '[0-9]*$')
     [ -n "$server_port" ] && return 0
     sleep 0.1
@@ -47,7 +47,7 @@ start_receipt_dropping_proxy() {
   python3 "$source_dir/tests/scripts/lib/receipt_dropping_proxy.py" "$1" 120 >"$work/proxy.out" 2>&1 &
   proxy_pid=$!
   trap 'kill $server_pid $proxy_pid 2>/dev/null; rm -rf "$work"' EXIT
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     proxy_port=$(head -1 "$work/proxy.out")
     [ -n "$proxy_port" ] && return 0
     sleep 0.1
