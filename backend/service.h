@@ -10,6 +10,7 @@
 #include "backend/config.h"
 #include "backend/request.h"
 #include "backend/result.h"
+#include "backend/storage/postgres_storage.h"
 #include "backend/storage/storage.h"
 
 namespace backend {
@@ -30,11 +31,12 @@ class Service {
   static Result<std::unique_ptr<Service>> OpenSqlite(const std::string& path, ServiceConfig config,
                                                      std::shared_ptr<Clock> clock = nullptr);
 
-  // A service over the database a --db value names: a PostgreSQL URL ("postgresql://...")
-  // or else a SQLite file; with a Redis URL, its rank index in front (redis_rank_index.h).
-  static Result<std::unique_ptr<Service>> OpenDatabase(const std::string& location, ServiceConfig config,
-                                                       std::shared_ptr<Clock> clock = nullptr,
-                                                       const std::string& redisUrl = "");
+  // A service over the database a --db value names: a PostgreSQL URL ("postgresql://...",
+  // with at most postgresConnections open) or else a SQLite file; with a Redis URL, its rank
+  // index in front (redis_rank_index.h).
+  static Result<std::unique_ptr<Service>> OpenDatabase(
+      const std::string& location, ServiceConfig config, std::shared_ptr<Clock> clock = nullptr,
+      const std::string& redisUrl = "", size_t postgresConnections = storage::kDefaultPostgresConnections);
 
   // Answers one request; thread-safe, never throws.
   Response Handle(const Request& request);

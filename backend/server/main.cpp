@@ -72,7 +72,8 @@ int Run(const ServerOptions& options) {
   if (config.signin.webClientId.empty() || config.signin.publicKeyFile.empty()) {
     log.Note("no sign-in settings: Google logins answer 503 (give --config with a signin section)");
   }
-  auto service = Service::OpenDatabase(options.databasePath, config, nullptr, options.redisUrl);
+  auto service = Service::OpenDatabase(options.databasePath, config, nullptr, options.redisUrl,
+                                       static_cast<size_t>(options.databaseConnections));
   if (!service) {
     std::fprintf(stderr, "berrimax-server: cannot open the database %s\n", DatabaseName(options.databasePath).c_str());
     return 1;

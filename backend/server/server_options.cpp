@@ -22,6 +22,7 @@ std::optional<int> Number(const std::string& text, int low, int high) {
 
 std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
+         "                      [--redis URL] [--db-connections N]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
          "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
@@ -30,6 +31,7 @@ std::string ServerUsage() {
          "                      database; rebuilt from it when lost (default: the database alone)\n"
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
          "  --threads N         request workers, one per open connection (default 64)\n"
+         "  --db-connections N  PostgreSQL connections this server keeps at most (default 32)\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
 }
@@ -55,7 +57,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.help = true;
       continue;
     }
-    if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis") {
+    if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis" &&
+        flag != "--db-connections") {
       return BadParameter("Unknown argument: " + flag);
     }
     if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
@@ -76,6 +79,10 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.redisUrl = value;
     } else if (flag == "--config") {
       options.configPath = value;
+    } else if (flag == "--db-connections") {
+      auto connections = Number(value, 1, 1000);
+      if (!connections) return BadParameter("--db-connections takes a number from 1 to 1000.");
+      options.databaseConnections = *connections;
     } else {
       auto threads = Number(value, 1, 1024);
       if (!threads) return BadParameter("--threads takes a number from 1 to 1024.");

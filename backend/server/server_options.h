@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/result.h"
+#include "backend/storage/postgres_storage.h"
 
 namespace backend::server {
 
@@ -14,7 +15,8 @@ struct ServerOptions {
   std::string databasePath = "berrimax-server.db";
   std::string configPath;  // empty = built-in defaults
   std::string redisUrl;    // the rank index in Redis; empty = the database alone
-  int threads = 32;        // request workers
+  int threads = 64;        // request workers
+  int databaseConnections = static_cast<int>(storage::kDefaultPostgresConnections);  // PostgreSQL only
   bool help = false;
 };
 

@@ -35,8 +35,6 @@ namespace {
   if (auto ran_ = (connection).Run(sql, __VA_ARGS__); !ran_ || ran_->IsUniqueViolation()) \
     return ran_ ? InternalError("The server could not write its data. Please try again.") : ran_.error();
 
-// Enough for the request workers of one server; PostgreSQL's default allows 100 in all.
-constexpr size_t kMaxConnections = 16;
 // Any fixed number: the advisory lock that lets one server at a time migrate the schema.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(735021)";
 
@@ -86,7 +84,7 @@ constexpr const char* kRankOfEntry =
 
 class PostgresStorage : public Storage {
  public:
-  explicit PostgresStorage(const std::string& conninfo) : pool_(conninfo, kMaxConnections) {}
+  PostgresStorage(const std::string& conninfo, size_t maxConnections) : pool_(conninfo, maxConnections) {}
 
   Status Open() { return Migrate(); }
 
@@ -511,8 +509,8 @@ class PostgresStorage : public Storage {
 
 }  // namespace
 
-Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo) {
-  auto storage = std::make_unique<PostgresStorage>(conninfo);
+Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo, size_t maxConnections) {
+  auto storage = std::make_unique<PostgresStorage>(conninfo, maxConnections);
   if (auto status = storage->Open(); !status) return status.error();
   return std::unique_ptr<Storage>(std::move(storage));
 }

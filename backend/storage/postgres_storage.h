@@ -19,8 +19,14 @@ namespace backend::storage {
 // Whether a --db value names a PostgreSQL database ("postgresql://..." or "postgres://...").
 bool IsPostgresUrl(const std::string& location);
 
-// Connects to the database (a libpq URL or key=value text) and brings its schema up to date.
-Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo);
+// The most connections one server keeps open by default. Each request holds one only while it
+// talks to the database, so a few dozen serve hundreds of players; more only add contention.
+constexpr size_t kDefaultPostgresConnections = 32;
+
+// Connects to the database (a libpq URL or key=value text) and brings its schema up to date;
+// opens at most maxConnections connections, on demand.
+Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo,
+                                                     size_t maxConnections = kDefaultPostgresConnections);
 
 const std::vector<Migration>& PostgresMigrations();
 
