@@ -51,6 +51,9 @@ updates=$(echo "$scores" | field throughput)
 zadd=$(redis-benchmark -s "${BERRIMAX_TEST_REDIS#unix://}" -n 200000 -c 50 -q -t zadd 2>/dev/null | tr '\r' '\n' |
   sed -n 's/^ZADD: \([0-9.]*\) requests per second.*/\1/p' | tail -1)
 echo "score updates ${updates}/s, redis-benchmark ZADD ${zadd}/s: ratio $(echo "scale=3; $updates / $zadd" | bc)"
+# The floor under any request: GET /v1/time touches neither database nor index.
+bare=$(load --server 127.0.0.1:18801 --players 50 --seconds "$seconds" --mix time | field throughput)
+echo "bare requests (GET /v1/time) ${bare}/s: ratio $(echo "scale=3; $bare / $zadd" | bc) of ZADD"
 
 echo "== 3. the request mix with 200 players through one server: p99 against p50"
 one=$(load --server 127.0.0.1:18801 --players 200 --seconds "$seconds")

@@ -36,8 +36,9 @@ TEST(Load, AShortRunReportsItsFiguresAndPassesItsChecks) {
 }
 
 TEST(Load, RefusesServersOffLoopbackAndUnboundedRuns) {
-  for (const char* arguments : {"--server 10.0.0.5:8750", "--server example.com:80", "",
-                                "--server 127.0.0.1:8750 --players 100000", "--server 127.0.0.1:8750 --seconds 0"}) {
+  for (const char* arguments :
+       {"--server 10.0.0.5:8750", "--server example.com:80", "", "--server 127.0.0.1:8750 --players 100000",
+        "--server 127.0.0.1:8750 --seconds 0", "--server 127.0.0.1:8750 --mix everything"}) {
     SCOPED_TRACE(arguments);
     auto [status, output] = RunLoad(std::string(arguments));
     EXPECT_EQ(status, 2) << output;

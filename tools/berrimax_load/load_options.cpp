@@ -46,7 +46,8 @@ std::string LoadUsage() {
          "  --rank-id ID        the rank table (default the shipped config's)\n"
          "  --store-key PEM     the store's development signing key (default resources/dev-keys/...)\n"
          "  --package NAME, --product ID   what the receipts buy\n"
-         "  --mix game|scores   the game's mix (default), or rank posts only, for the score update rate\n";
+         "  --mix game|scores|time   the game's mix (default); rank posts only, for the score update\n"
+         "                      rate; or only GET /v1/time, the cost of a bare request\n";
 }
 
 std::string ParseLoadOptions(const std::vector<std::string>& arguments, LoadOptions& options) {
@@ -70,8 +71,15 @@ std::string ParseLoadOptions(const std::vector<std::string>& arguments, LoadOpti
        : flag == "--seconds" ? options.seconds
                              : options.maxRequestsPerPlayer) = *number;
     } else if (flag == "--mix") {
-      if (value != "game" && value != "scores") return "--mix takes game or scores.";
-      options.scoresOnly = value == "scores";
+      if (value == "game") {
+        options.mix = LoadOptions::Mix::Game;
+      } else if (value == "scores") {
+        options.mix = LoadOptions::Mix::Scores;
+      } else if (value == "time") {
+        options.mix = LoadOptions::Mix::Time;
+      } else {
+        return "--mix takes game, scores or time.";
+      }
     } else if (flag == "--rank-id") {
       options.rankId = value;
     } else if (flag == "--store-key") {

@@ -21,7 +21,10 @@ struct LoadOptions {
   std::string storeKey = "resources/dev-keys/store-dev-private.pem";
   std::string packageName = "com.vantrel.berrimax";
   std::string productId = "com.vantrel.berrimax.coin1";
-  bool scoresOnly = false;  // --mix scores: every spin is a rank post, for the update rate
+  // What each spin sends: the game's requests; only a rank post (the score update rate); or
+  // only the server's clock, the floor under any request (HTTP and the server, no storage).
+  enum class Mix { Game, Scores, Time };
+  Mix mix = Mix::Game;
   bool help = false;
 };
 

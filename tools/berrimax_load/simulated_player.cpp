@@ -85,7 +85,11 @@ void SimulatedPlayer::Spin(int spin) {
   // Each spin stores the new coin balance; every few spins the richest balance goes to the
   // rank table, the player looks at the board and its own place, and now and then buys coins.
   int coin = spin * 10 + number_ % 10;
-  if (options_.scoresOnly) return PostScore(coin);
+  if (options_.mix == LoadOptions::Mix::Scores) return PostScore(coin);
+  if (options_.mix == LoadOptions::Mix::Time) {
+    Send("GET", "/v1/time", nullptr);
+    return;
+  }
   coinSent_ = coin;
   Reply stored =
       Send("PUT", "/v1/tables/user/rows/" + userRow_, {{"ownerInDate", inDate_}, {"columns", {{"coin", coin}}}});
