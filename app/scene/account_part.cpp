@@ -51,10 +51,11 @@ void OnClick(engine::Button* button, T* target, void (T::*method)()) {
 // A button whose caption sits right of a mark drawn at the art's left end.
 engine::Button* AddMarkedButton(const std::string& name, engine::GameObject* parent, engine::Vec3 at,
                                 const std::string& sprite, const std::string& caption, engine::Color captionColor) {
-  engine::Button* button = AddButton(name, parent, at, {760, 160}, sprite, caption, 54);
+  // The caption sits in the room right of the mark, with a gap on either side of it.
+  engine::Button* button = AddButton(name, parent, at, {760, 160}, sprite, caption, 48);
   engine::Label* label = panels::CaptionOf(button);
-  label->transform().SetLocalPosition({60, 4, 0});
-  label->transform().size = {600, 150};
+  label->transform().SetLocalPosition({70, 4, 0});
+  label->transform().size = {560, 150};
   label->color = captionColor;
   return button;
 }
@@ -113,7 +114,10 @@ LoginPanel* BuildLoginPanel(GameScene& scene) {
   BuildLoginTitle(root);
   panel->loginButtonsRoot = BuildLoginButtons(*panel, root);
   panel->nickNameRoot = BuildNicknameEntry(*panel, root);
-  AddLabel("VersionLabel", root, {0, -900, 0}, {900, 60}, 32, "v" + panel->version)->color = kSoft;
+  // Pinned to the bottom edge, so it stays in sight above the banner when that takes its room.
+  engine::Label* version = AddLabel("VersionLabel", root, {0, -900, 0}, {900, 60}, 32, "v" + panel->version);
+  version->color = kSoft;
+  panels::PinBottom(&version->gameObject());
   root->SetActive(false);  // the hub shows it when it is created
   return panel;
 }

@@ -138,6 +138,25 @@ TEST_F(ScreenShapes, TheBannerKeepsToTheBottomEdgeAndCoversNoControl) {
   }
 }
 
+// The sign-in screen, shown before anything else, ends above the banner too: its buttons and
+// the version line at its foot stay in sight.
+TEST_F(ScreenShapes, TheBannerCoversNothingOfTheSignInScreen) {
+  BuildAt(kShapes[0].width, kShapes[0].height);
+  engine.scene().Find("Canvas/LoginPanel")->SetActive(true);
+  engine.scene().Find("Canvas/LoginPanel/NickNameRoot")->SetActive(false);
+  platform::BannerStrip::Create()->gameObject().SetActive(true);
+  BannerRoom::Reserve(engine.scene(), platform::BannerStrip::kHeight);
+  for (const Shape& shape : kShapes) {
+    engine.screen() = {shape.width, shape.height, 160};
+    Step();
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    ExpectWholeAndApart({"Canvas/LoginPanel/TitlePlate", "Canvas/LoginPanel/LoginButtonsRoot/GoogleLoginButton",
+                         "Canvas/LoginPanel/LoginButtonsRoot/GuestLoginButton", "Canvas/LoginPanel/VersionLabel",
+                         "BannerAd/BannerStrip"},
+                        false);
+  }
+}
+
 // A resized window: a wider shape matches the canvas to the height (the portrait screen
 // stands whole in the middle, bands at its sides); back to a phone's shape, to the width.
 TEST_F(ScreenShapes, AResizedWindowIsFittedAgain) {
