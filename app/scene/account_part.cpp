@@ -50,13 +50,17 @@ void OnClick(engine::Button* button, T* target, void (T::*method)()) {
 
 // A button whose caption sits right of a mark drawn at the art's left end.
 engine::Button* AddMarkedButton(const std::string& name, engine::GameObject* parent, engine::Vec3 at,
-                                const std::string& sprite, const std::string& caption, engine::Color captionColor) {
-  // The caption sits in the room right of the mark, with a gap on either side of it.
-  engine::Button* button = AddButton(name, parent, at, {760, 160}, sprite, caption, 48);
+                                const std::string& sprite, const std::string& caption, engine::Color captionColor,
+                                engine::Vec2 size = {760, 160}, int fontSize = 48) {
+  engine::Button* button = AddButton(name, parent, at, size, sprite, caption, fontSize);
+  // The mark lies within the left fifth of the art; the caption takes the room right of it, with a
+  // gap on either side, and shrinks to fit there.
+  const float left = -size.x / 2 + 0.25f * size.x, right = size.x / 2 - 0.06f * size.x;
   engine::Label* label = panels::CaptionOf(button);
-  label->transform().SetLocalPosition({70, 4, 0});
-  label->transform().size = {560, 150};
+  label->transform().SetLocalPosition({(left + right) / 2, 4, 0});
+  label->transform().size = {right - left, size.y - 10};
   label->color = captionColor;
+  label->wrap = false;  // one line, drawn smaller when long
   return button;
 }
 
@@ -172,10 +176,8 @@ RankPanel* BuildRankPanel(GameScene& scene) {
 void BuildAccountBox(ExitPanel& panel, engine::GameObject* root) {
   AddDecoration("AccountPlate", root, {0, 400, 0}, {860, 260}, "backgrounds/bet_plate");
   panel.accountLabel = AddLabel("AccountLabel", root, {0, 470, 0}, {820, 70}, 40, ExitPanel::kGuestAccountText);
-  engine::Button* connect =
-      AddMarkedButton("ConnectButton", root, {0, 360, 0}, "buttons/google", "Link Google account", kDark);
-  connect->transform().size = {700, 140};
-  panels::CaptionOf(connect)->fontSize = 46;
+  engine::Button* connect = AddMarkedButton("ConnectButton", root, {0, 360, 0}, "buttons/google", "Link Google account",
+                                            kDark, {700, 140}, 46);
   OnClick(connect, &panel, &ExitPanel::ChangeGuestLoginToFederation);
   panel.connectButtonGO = &connect->gameObject();
 }
