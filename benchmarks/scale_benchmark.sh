@@ -5,20 +5,34 @@
 #   2. score updates per second against redis-benchmark ZADD on this machine  goal >= 0.5
 #   3. the game's request mix with 200 players: p99 against p50               goal <= 10
 #   4. the same mix through two servers against one: throughput               goal >= 1.6
-# Everything runs on at most 6 cores (taskset), so it can share the machine.
+# Each role runs on cores of its own, as it would on a host of its own: the load generator and
+# the benchmark clients on 0-3, PostgreSQL and Redis on 4-7, the two servers on 8-9 and 10-11
+# (LOAD_CORES, DATABASE_CORES, SERVER1_CORES and SERVER2_CORES move them). Without taskset or
+# 12 cores, everything shares the machine.
 # Usage: benchmarks/scale_benchmark.sh [BUILD_DIR]   (default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${BERRIMAX_PINNED:-}" ] && command -v taskset >/dev/null; then
-  BERRIMAX_PINNED=1 exec taskset -c 0-5 "$0" "$@"
-fi
 build=${1:-build}
 seconds=${LOAD_SECONDS:-10}
+load_cores=${LOAD_CORES:-0-3}
+database_cores=${DATABASE_CORES:-4-7}
+server_cores=("${SERVER1_CORES:-8-9}" "${SERVER2_CORES:-10-11}")
+pinned=0
+command -v taskset >/dev/null && [ "$(nproc)" -ge 12 ] && pinned=1
+# pin_shell CORES: this shell, and all it starts from now on, runs on CORES.
+pin_shell() { [ "$pinned" = 0 ] || taskset -cp "$1" $$ >/dev/null; }
+
+pin_shell "$database_cores"
 source scripts/test-services.sh && berrimax_test_services_start
+pin_shell "$load_cores"
+[ "$pinned" = 1 ] && echo "cores: load $load_cores, database $database_cores, servers ${server_cores[*]}" ||
+  echo "cores: all shared (no taskset, or fewer than 12 cores)"
 
 servers=()
-start_server() {  # start_server PORT
-  "$build/berrimax-server" --listen "127.0.0.1:$1" --db "$BERRIMAX_TEST_POSTGRES" --redis "$BERRIMAX_TEST_REDIS" \
+start_server() {  # start_server PORT CORES
+  local pin=()
+  [ "$pinned" = 1 ] && pin=(taskset -c "$2")  # taskset execs the server: $! is the server
+  "${pin[@]}" "$build/berrimax-server" --listen "127.0.0.1:$1" --db "$BERRIMAX_TEST_POSTGRES" --redis "$BERRIMAX_TEST_REDIS" \
     --config resources/server-config.json --threads 256 >/dev/null 2>&1 &
   servers+=($!)
   for _ in $(seq 100); do
@@ -40,8 +54,8 @@ field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }  # field NAME < berrimax-load ou
 echo "== 1. own rank at 10^6 players against a top-20 page"
 "$build/benchmarks/rank_index_benchmark" 2>&1 | grep -v -e "^NOTICE" -e "^DETAIL" -e "^drop cascades" | tail -n 8
 
-start_server 18801
-start_server 18802
+start_server 18801 "${server_cores[0]}"
+start_server 18802 "${server_cores[1]}"
 load() { "$build/tools/berrimax-load" "$@"; }
 
 echo "== 2. score updates per second against redis-benchmark ZADD"
