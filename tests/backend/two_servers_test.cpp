@@ -72,10 +72,11 @@ TEST_F(TwoServers, APlayerSignedInThroughOneWritesRowsAndScoresThroughTheOther) 
   EXPECT_EQ(Call(other, "POST", "/v1/auth/refresh", {{"refreshToken", ann.refresh}}).status, 401);
 }
 
-// Players that each update their own row through a server, counting what was answered.
+// Players that each update their own row through a server, keeping the last value answered
+// and counting the writes that failed.
 struct Writers {
   std::atomic<bool> stop = false;
-  std::atomic<int> answered = 0, failed = 0;
+  std::atomic<int> failed = 0;
   std::vector<std::thread> threads;
   // The last value each player was told was stored.
   std::vector<std::atomic<int>> lastAcknowledged;
@@ -95,7 +96,6 @@ struct Writers {
                    {{"ownerInDate", players[i].inDate}, {"columns", {{"coin", value}}}}, players[i].access);
           if (answer.status == 200) {
             lastAcknowledged[i] = value;
-            ++answered;
           } else {
             ++failed;
             std::this_thread::sleep_for(20ms);
