@@ -1,6 +1,8 @@
 // The rank table over Leaderboard.rich: score posts keep the best, lists page through ranks
 // 1..N, ties go to whoever reached the score first.
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "backend/json_body.h"
 #include "backend/service_core.h"
@@ -12,6 +14,11 @@ namespace {
 
 constexpr int kDefaultLimit = 20;
 constexpr int kMaxLimit = 100;
+// Deeper than any real leaderboard is paged; keeps the rank arithmetic far from overflow.
+constexpr long long kMaxOffset = 1'000'000;
+// Ranked scores are 32-bit column values; a lookup outside their range is a client fault.
+constexpr long long kMinScore = std::numeric_limits<std::int32_t>::min();
+constexpr long long kMaxScore = std::numeric_limits<std::int32_t>::max();
 
 nlohmann::json WireRank(const storage::RankRow& row) {
   return {{"rank", WireNumber(row.rank)},
@@ -71,6 +78,7 @@ Result<nlohmann::json> ServiceCore::RankList(const Call& call) {
   if (!offset) return offset.error();
   if (*limit < 1 || *limit > kMaxLimit) return BadParameter("The limit must be from 1 to 100.");
   if (*offset < 0) return BadParameter("The offset must not be negative.");
+  if (*offset > kMaxOffset) return BadParameter("The offset may be at most 1000000.");
   auto page = storage_->ListRanks(config_.rankTableId, static_cast<int>(*limit), *offset);
   if (!page) return page.error();
   nlohmann::json rows = nlohmann::json::array();
@@ -90,6 +98,9 @@ Result<nlohmann::json> ServiceCore::RankByScore(const Call& call) {
   if (auto known = CheckRankId(call); !known) return known.error();
   auto score = QueryNumber(call.request, "score", std::nullopt);
   if (!score) return score.error();
+  if (*score < kMinScore || *score > kMaxScore) {
+    return BadParameter("The query parameter 'score' must be a 32-bit integer.");
+  }
   auto row = storage_->RankAtOrBelow(config_.rankTableId, *score);
   if (!row) return row.error();
   return RowsOf(*row);

@@ -134,14 +134,41 @@ TEST_P(Ranks, OwnRankAgreesWithTheListAcrossScoreBands) {
   check();
 }
 
-TEST_P(Ranks, ListQueryIsChecked) {
+TEST_P(Ranks, QueryNumbersAreCheckedAndBoundedBeforeUse) {
   Player ann = RankedPlayer("ann", 1);
-  for (const auto& query : std::vector<std::map<std::string, std::string>>{
-           {{"limit", "0"}}, {{"limit", "101"}}, {{"limit", "ten"}}, {{"offset", "-1"}}, {{"offset", "1e3"}}}) {
-    SCOPED_TRACE(query.begin()->first + "=" + query.begin()->second);
-    Answer answer = List(ann, query);
+  const std::string list = "/v1/ranks/" + kRankId, byScore = list + "/by-score";
+  const struct {
+    const std::string& path;
+    const char* name;
+    const char* value;
+    const char* message;  // nullptr: answered 200
+  } cases[] = {
+      {list, "limit", "0", "The limit must be from 1 to 100."},
+      {list, "limit", "101", "The limit must be from 1 to 100."},
+      {list, "limit", "ten", "The query parameter 'limit' must be a whole number."},
+      {list, "limit", "9223372036854775807", "The limit must be from 1 to 100."},
+      {list, "offset", "-1", "The offset must not be negative."},
+      {list, "offset", "1e3", "The query parameter 'offset' must be a whole number."},
+      {list, "offset", "1000000", nullptr},
+      {list, "offset", "1000001", "The offset may be at most 1000000."},
+      {list, "offset", "9223372036854775807", "The offset may be at most 1000000."},
+      {list, "offset", "9223372036854775808", "The query parameter 'offset' must be a whole number."},
+      {byScore, "score", "2147483647", nullptr},
+      {byScore, "score", "-2147483648", nullptr},
+      {byScore, "score", "2147483648", "The query parameter 'score' must be a 32-bit integer."},
+      {byScore, "score", "9223372036854775807", "The query parameter 'score' must be a 32-bit integer."},
+      {byScore, "score", "-9223372036854775808", "The query parameter 'score' must be a 32-bit integer."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + "?" + c.name + "=" + c.value);
+    Answer answer = Send("GET", c.path, nullptr, ann.access, {{c.name, c.value}});
+    if (!c.message) {
+      EXPECT_EQ(answer.status, 200);
+      continue;
+    }
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.ErrorCode(), "BadParameterException");
+    EXPECT_EQ(answer.Message(), c.message);
   }
   EXPECT_EQ(Send("GET", "/v1/ranks/00000000-0000-0000-0000-000000000000", nullptr, ann.access).status, 404);
   EXPECT_EQ(List(Player{}).status, 401);
