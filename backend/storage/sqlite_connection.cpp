@@ -1,5 +1,9 @@
 #include "backend/storage/sqlite_connection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace backend::storage {
@@ -67,7 +71,26 @@ Connection::~Connection() {
   if (db_) sqlite3_close(db_);
 }
 
+namespace {
+
+// The database holds players' e-mail addresses: only its owner may read it. The file is made
+// (or narrowed) to 0600 before SQLite opens it, whatever the umask; SQLite gives the -wal and
+// -shm files it makes later the mode of the database file, and those left by an older run are
+// narrowed here too.
+void KeepPrivate(const std::string& path) {
+  if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+    std::fprintf(stderr, "backend storage: cannot make %s private to its owner\n", path.c_str());
+  }
+  if (fd >= 0) ::close(fd);
+  for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);  // absent: nothing to do
+}
+
+}  // namespace
+
 Status Connection::Open(const std::string& path) {
+  KeepPrivate(path);
   int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return StorageFailure(db_, "opening the database");

@@ -2,6 +2,9 @@
 #include "backend/storage/sqlite_storage.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "backend/backend_fixture.h"
 
@@ -74,6 +77,38 @@ TEST(SqliteStorage, LaterMigrationsRunOverExistingData) {
   EXPECT_EQ((*ann)->rank, 2);
   EXPECT_EQ(Query(path, "SELECT COUNT(*) FROM schema_migrations"),
             std::vector<std::string>{std::to_string(backend::storage::SqliteMigrations().size())});
+}
+
+// The permission bits of a file; -1 when it is missing.
+int ModeOf(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
+}
+
+// A umask that lets everyone read new files, as many accounts have, for the scope.
+struct OpenUmask {
+  mode_t saved = ::umask(022);
+  ~OpenUmask() { ::umask(saved); }
+};
+
+TEST(SqliteStorage, TheDatabaseAndItsLogFilesAreReadableByTheOwnerOnly) {
+  OpenUmask umask;
+  TempDirectory directory;
+  std::string path = (directory.Path() / "store.db").string();
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    auto storage = backend::storage::OpenSqliteStorage(path);
+    ASSERT_TRUE(storage.ok()) << storage.error().message;
+    ASSERT_TRUE((*storage)->FindOrCreateGuest("hash", "in-date", backend::FromUnixSeconds(1)).ok());
+    for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(ModeOf(path + suffix), 0600) << suffix;
+  };
+  check("made new");
+  // Files an older version left readable by everyone are narrowed when the store opens.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::ofstream(path + suffix, std::ios::app).flush();
+    ::chmod((path + suffix).c_str(), 0644);
+  }
+  check("left open by an older version");
 }
 
 class Reopen : public BackendTest {};
