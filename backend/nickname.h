@@ -1,4 +1,5 @@
-// The nickname rules: 3 to 20 characters after trimming white space, printable, unique without
+// The nickname rules: in normal form C, 3 to 20 characters after trimming white space, printable
+// and visible (no fillers, tags, emoji, lone or piled-up combining marks), unique without
 // regard to letter case. Case folding maps the capitals of Basic Latin, Latin-1, Greek and
 // Cyrillic to their small letters; other scripts are compared as written.
 #pragma once

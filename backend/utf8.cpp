@@ -1,5 +1,10 @@
 #include "backend/utf8.h"
 
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace backend {
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
@@ -45,6 +50,17 @@ std::string EncodeUtf8(std::u32string_view codePoints) {
     }
   }
   return out;
+}
+
+std::string ToNfc(std::string_view text) {
+  utf8proc_uint8_t* mapped = nullptr;
+  // The length is given, so a NUL inside the text is kept rather than ending it.
+  utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+                   &mapped, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(mapped, &std::free);
+  if (length < 0) return std::string(text);  // not UTF-8: left for the caller's own check
+  return std::string(reinterpret_cast<const char*>(mapped), static_cast<size_t>(length));
 }
 
 }  // namespace backend

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcpp-httplib-dev
   libpq-dev postgresql-15 redis-server libhiredis-dev
+  libutf8proc-dev
   clang-14 libclang-rt-14-dev llvm-14
   jq
   python3

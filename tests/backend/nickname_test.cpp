@@ -47,6 +47,66 @@ TEST(NicknameRules, TrimCountPrintable) {
   }
 }
 
+// Names that show blank, hide text or pass for another player's are refused by the rule they
+// break; names of real scripts with their accents and marks pass.
+TEST(NicknameRules, RefusesWhatLooksBlankOrLikeAnotherName) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string stroke = "\xcc\xb6";  // U+0336 combining long stroke overlay
+  const struct {
+    std::string raw;
+    const char* message;  // nullptr: accepted
+    const char* stored;   // when accepted and not the raw text
+  } cases[] = {
+      {repeat("\xe2\xa0\x80", 3), "The nickname may not contain blank filler characters.", nullptr},         // U+2800
+      {repeat("\xe3\x85\xa4", 3), "The nickname may not contain blank filler characters.", nullptr},         // U+3164
+      {repeat("\xe1\x85\x9f", 3), "The nickname may not contain blank filler characters.", nullptr},         // U+115F
+      {"ab" + repeat("\xef\xbe\xa0", 2), "The nickname may not contain blank filler characters.", nullptr},  // FFA0
+      {"\xcc\x81\xcc\x81\xcc\x81", "A combining mark in the nickname must follow a letter or digit.", nullptr},
+      {"ab \xcc\x81", "A combining mark in the nickname must follow a letter or digit.", nullptr},
+      {"abc\xf3\xa0\x81\xa1\xf3\xa0\x81\xbf", "The nickname may not contain tag characters.", nullptr},  // E0061 E007F
+      {"a" + repeat(stroke, 19), "The nickname may have at most 3 combining marks on one letter.", nullptr},
+      {"ab\xcd\x8f"
+       "c",
+       "The nickname may contain only printable characters.", nullptr},  // U+034F grapheme joiner
+      {"ab\xef\xb8\x8f"
+       "c",
+       "The nickname may contain only printable characters.", nullptr},  // U+FE0F selector
+      {"ab\xc2\xad"
+       "c",
+       "The nickname may contain only printable characters.", nullptr},  // soft hyphen
+      {"ab\xcd\xb8"
+       "c",
+       "The nickname may contain only printable characters.", nullptr},                        // unassigned U+0378
+      {"Ace\xf0\x9f\x8e\xb0", "The nickname may not contain emoji or pictographs.", nullptr},  // U+1F3B0
+      {"Ace\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "The nickname may not contain emoji or pictographs.", nullptr},
+      {"\xf0\x9f\x87\xab\xf0\x9f\x87\xb7x", "The nickname may not contain emoji or pictographs.", nullptr},  // flag
+      {"E\xcc\x81lise", nullptr, "\xc3\x89lise"},  // composed to É
+      {"\xc3\x89lise", nullptr, nullptr},
+      {"Nguy\xe1\xbb\x85n", nullptr, nullptr},                                 // Nguyễn
+      {"a" + repeat(stroke, 3), nullptr, nullptr},                             // three marks
+      {"\xe0\xb8\x81\xe0\xb8\xb5\xe0\xb9\x89\xe0\xb8\x94", nullptr, nullptr},  // Thai with marks
+      {"\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7\xe0\xa4\xbf\xe0\xa4\xa4\xe0\xa4\xbf", nullptr, nullptr},  // Devanagari
+      {"\xe2\x98\x85Star\xe2\x98\x85", nullptr, nullptr},  // ★ is in the font
+      {"guest123456789", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    auto checked = backend::CheckNickname(c.raw);
+    if (!c.message) {
+      ASSERT_TRUE(checked.ok()) << checked.error().message;
+      EXPECT_EQ(checked->text, c.stored ? c.stored : c.raw);
+      continue;
+    }
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error().status, 400);
+    EXPECT_EQ(checked.error().message, c.message);
+  }
+}
+
 TEST(NicknameRules, FoldsLatinGreekAndCyrillicCapitals) {
   EXPECT_EQ(backend::FoldCase("HeLLo"), "hello");
   EXPECT_EQ(backend::FoldCase("\xc3\x89T\xc3\x89"), "\xc3\xa9t\xc3\xa9");  // ÉTÉ -> été
@@ -90,6 +150,26 @@ TEST_P(Nicknames, InvalidOnesAnswer400SayingWhy) {
   EXPECT_EQ(number.status, 400);
   EXPECT_EQ(number.Message(), "The field 'nickname' must be a text.");
   EXPECT_TRUE(Send("GET", "/v1/account/me", nullptr, ann.access).body["row"]["nickname"].is_null());
+}
+
+TEST_P(Nicknames, TheSameNameInAnotherSpellingIsTaken) {
+  Player ann = NewGuest(), bo = NewGuest();
+  ASSERT_EQ(Send("PUT", "/v1/account/nickname", {{"nickname", "\xc3\x89lise"}}, ann.access).status, 200);  // Élise
+  for (const char* other : {"E\xcc\x81lise", "e\xcc\x81LISE"}) {  // E + combining acute
+    SCOPED_TRACE(other);
+    for (const char* method : {"POST", "PUT"}) {
+      Answer taken = std::string(method) == "POST"
+                         ? Send(method, "/v1/nickname/check", {{"nickname", other}}, bo.access)
+                         : Send(method, "/v1/account/nickname", {{"nickname", other}}, bo.access);
+      EXPECT_EQ(taken.status, 409);
+      EXPECT_EQ(taken.Message(), "This nickname is already in use.");
+    }
+  }
+  Answer hidden =
+      Send("PUT", "/v1/account/nickname", {{"nickname", "\xe2\xa0\x80\xe2\xa0\x80\xe2\xa0\x80"}}, bo.access);
+  EXPECT_EQ(hidden.status, 400);
+  EXPECT_EQ(hidden.Message(), "The nickname may not contain blank filler characters.");
+  EXPECT_TRUE(Send("GET", "/v1/account/me", nullptr, bo.access).body["row"]["nickname"].is_null());
 }
 
 TEST_P(Nicknames, SqlMetacharactersAreStoredLiterally) {
