@@ -38,11 +38,23 @@ Result<nlohmann::json> ServiceCore::IssueTokens(const storage::Account& account)
   Time now = clock_->Now();
   storage::Session session{account.inDate, Sha256Hex(access), now + config_.accessTokenLifetime, Sha256Hex(refresh),
                            now + config_.refreshTokenLifetime};
-  if (auto stored = storage_->CreateSession(session, now); !stored) return stored.error();
+  storage::SessionUpkeep upkeep{config_.limits.sessionsPerAccount, config_.limits.expiredSessionsPerLogin};
+  if (auto stored = storage_->CreateSession(session, now, upkeep); !stored) return stored.error();
   return TokensAnswer(access, refresh, config_.accessTokenLifetime, account);
 }
 
+Status ServiceCore::CheckSigninRate(const Request& request) {
+  auto wait = signins_.Take(request.peer);
+  if (!wait) return Ok();
+  long long seconds = wait->count();
+  return TooManyRequests("Too many sign-ins from this address. Please try again in " + std::to_string(seconds) +
+                             (seconds == 1 ? " second." : " seconds."),
+                         static_cast<int>(seconds));
+}
+
 Result<nlohmann::json> ServiceCore::GuestLogin(const Call& call) {
+  // Every guest login may make an account: one address may not make them without end.
+  if (auto allowed = CheckSigninRate(call.request); !allowed) return allowed.error();
   auto guestId = RequireText(call.body, "guestId");
   if (!guestId) return guestId.error();
   if (auto note = OptionalText(call.body, "note"); !note) return note.error();
@@ -66,6 +78,7 @@ Result<std::string> ServiceCore::VerifyFederation(const nlohmann::json& body) {
 }
 
 Result<nlohmann::json> ServiceCore::FederationLogin(const Call& call) {
+  if (auto allowed = CheckSigninRate(call.request); !allowed) return allowed.error();
   if (auto note = OptionalText(call.body, "note"); !note) return note.error();
   auto federationId = VerifyFederation(call.body);
   if (!federationId) return federationId.error();

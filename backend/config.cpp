@@ -1,5 +1,6 @@
 #include "backend/config.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,18 @@ std::string Resolve(const std::string& path, const std::string& baseDirectory) {
   return (std::filesystem::path(baseDirectory) / path).string();
 }
 
+void ReadLimits(Reader& reader, LimitSettings& limits) {
+  for (auto [key, value] :
+       {std::pair{"signinsPerMinute", &limits.signinsPerMinute}, std::pair{"signinBurst", &limits.signinBurst},
+        std::pair{"sessionsPerAccount", &limits.sessionsPerAccount},
+        std::pair{"expiredSessionsPerLogin", &limits.expiredSessionsPerLogin}}) {
+    long long read = *value;
+    reader.Count(key, read);
+    if (read > 1'000'000) reader.Fail(key, "a whole number from 0 to 1000000");
+    *value = static_cast<int>(std::min(read, 1'000'000LL));
+  }
+}
+
 }  // namespace
 
 Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std::string& baseDirectory) {
@@ -112,7 +125,10 @@ Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std:
   config.faults.latency = std::chrono::milliseconds(latency);
   config.faults.seed = static_cast<unsigned>(seed);
 
-  for (const Reader* reader : {&tokens, &top, &signin, &receipts, &faults}) {
+  Reader limits{Section(root, "limits"), "limits.", std::nullopt};
+  ReadLimits(limits, config.limits);
+
+  for (const Reader* reader : {&tokens, &top, &signin, &receipts, &faults, &limits}) {
     if (reader->error) return *reader->error;
   }
   return config;

@@ -28,6 +28,14 @@ struct FaultSettings {
   unsigned seed = 1;                     // of the draw for injected errors
 };
 
+// What one client may ask of the service; 0 turns a limit off.
+struct LimitSettings {
+  int signinsPerMinute = 30;          // guest and Google logins per peer address, refilled steadily
+  int signinBurst = 20;               // logins a peer may make at once, before only the refill counts
+  int sessionsPerAccount = 10;        // live sessions of one account; a new one ends the least used
+  int expiredSessionsPerLogin = 100;  // expired sessions removed with each new one (bounded work)
+};
+
 struct ServiceConfig {
   std::chrono::seconds accessTokenLifetime{3600};
   std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
@@ -35,6 +43,7 @@ struct ServiceConfig {
   SigninSettings signin;
   ReceiptSettings receipts;
   FaultSettings faults;
+  LimitSettings limits;
 };
 
 // Reads a config JSON text. Relative key-file paths are taken from baseDirectory. Missing keys

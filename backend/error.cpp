@@ -14,7 +14,11 @@ Error Forbidden(std::string message) { return Make(403, error_code::kForbidden, 
 Error NotFound(std::string message) { return Make(404, error_code::kNotFound, std::move(message)); }
 Error MethodNotAllowed(std::string message) { return Make(405, error_code::kMethodNotAllowed, std::move(message)); }
 Error Duplicated(std::string message) { return Make(409, error_code::kDuplicatedParameter, std::move(message)); }
-Error TooManyRequests(std::string message) { return Make(429, error_code::kTooManyRequest, std::move(message)); }
+Error TooManyRequests(std::string message, int retryAfterSeconds) {
+  Error error = Make(429, error_code::kTooManyRequest, std::move(message));
+  error.retryAfterSeconds = retryAfterSeconds;
+  return error;
+}
 Error InternalError(std::string message) { return Make(500, error_code::kInternalServerError, std::move(message)); }
 Error NotImplemented(std::string message) { return Make(501, error_code::kNotImplemented, std::move(message)); }
 Error Unavailable(std::string message) { return Make(503, error_code::kServiceUnavailable, std::move(message)); }
@@ -24,7 +28,9 @@ Error ReceiptAlreadyUsed(std::string message) { return Make(409, error_code::kRe
 Response ErrorResponse(const Error& error) {
   nlohmann::json body = {{"errorCode", error.code}, {"message", error.message}};
   // Replace, not throw, on text that is not UTF-8: an error answer must always be writable.
-  return Response{error.status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+  Response response{error.status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
+  if (error.retryAfterSeconds > 0) response.headers["Retry-After"] = std::to_string(error.retryAfterSeconds);
+  return response;
 }
 
 }  // namespace backend

@@ -13,6 +13,7 @@ struct Error {
   int status = 500;
   std::string code;
   std::string message;
+  int retryAfterSeconds = 0;  // of a 429 from a limit: how long the caller should wait; 0 = not said
 };
 
 // The error codes of the wire, one per status.
@@ -32,20 +33,20 @@ inline constexpr const char* kInvalidReceipt = "InvalidReceipt";          // 400
 inline constexpr const char* kReceiptAlreadyUsed = "ReceiptAlreadyUsed";  // 409
 }  // namespace error_code
 
-Error BadParameter(std::string message);        // 400
-Error BadUnauthorized(std::string message);     // 401
-Error Forbidden(std::string message);           // 403
-Error NotFound(std::string message);            // 404
-Error MethodNotAllowed(std::string message);    // 405
-Error Duplicated(std::string message);          // 409
-Error TooManyRequests(std::string message);     // 429
-Error InternalError(std::string message);       // 500
-Error NotImplemented(std::string message);      // 501
-Error Unavailable(std::string message);         // 503
+Error BadParameter(std::string message);                                // 400
+Error BadUnauthorized(std::string message);                             // 401
+Error Forbidden(std::string message);                                   // 403
+Error NotFound(std::string message);                                    // 404
+Error MethodNotAllowed(std::string message);                            // 405
+Error Duplicated(std::string message);                                  // 409
+Error TooManyRequests(std::string message, int retryAfterSeconds = 0);  // 429
+Error InternalError(std::string message);                               // 500
+Error NotImplemented(std::string message);                              // 501
+Error Unavailable(std::string message);                                 // 503
 Error InvalidReceipt(std::string message);      // 400: not signed by the store, or buys nothing we sell
 Error ReceiptAlreadyUsed(std::string message);  // 409: an order credited before
 
-// The error body as an answer.
+// The error body as an answer, with a Retry-After header when the error gives a wait.
 Response ErrorResponse(const Error& error);
 
 }  // namespace backend

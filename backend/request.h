@@ -18,7 +18,8 @@ struct Request {
 
 struct Response {
   int status = 200;
-  std::string body;  // JSON text
+  std::string body;                            // JSON text
+  std::map<std::string, std::string> headers;  // more HTTP headers: Retry-After of a 429
 };
 
 }  // namespace backend

@@ -23,7 +23,7 @@ Result<Ed25519Key> LoadSigninKey(const SigninSettings& settings) {
 
 Response Answer(const Result<nlohmann::json>& result) {
   if (!result) return ErrorResponse(result.error());
-  return Response{200, result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+  return Response{200, result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
 }
 
 // Query values and path parameters come from outside too: they must be UTF-8.
@@ -47,6 +47,7 @@ ServiceCore::ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage>
       receipts_(receipts ? std::move(receipts) : MakeReceiptValidator(config_.receipts)),
       inDates_(*clock_),
       faults_(config_.faults, *clock_),
+      signins_(config_.limits.signinsPerMinute, config_.limits.signinBurst, *clock_),
       signinKey_(LoadSigninKey(config_.signin)) {}
 
 // The order of the checks: faults that hit every request, the route, the size of the body,

@@ -13,6 +13,7 @@
 #include "backend/faults.h"
 #include "backend/game_tables.h"
 #include "backend/in_date.h"
+#include "backend/peer_rate_limit.h"
 #include "backend/receipts/receipt_validator.h"
 #include "backend/request.h"
 #include "backend/result.h"
@@ -62,6 +63,8 @@ class ServiceCore {
  private:
   Result<std::string> Authenticate(const Request& request);
   Result<nlohmann::json> IssueTokens(const storage::Account& account);
+  // A 429 when the caller's address has used up its logins for now.
+  Status CheckSigninRate(const Request& request);
   // The federation id of a {"provider", "idToken"} body.
   Result<std::string> VerifyFederation(const nlohmann::json& body);
   Result<const GameTable*> Table(const Call& call);
@@ -74,6 +77,7 @@ class ServiceCore {
   std::unique_ptr<ReceiptValidator> receipts_;
   InDateMaker inDates_;
   FaultGate faults_;
+  PeerRateLimit signins_;  // guest and Google logins per peer address
   Result<Ed25519Key> signinKey_;
 };
 

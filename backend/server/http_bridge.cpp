@@ -16,6 +16,7 @@ Request ToServiceRequest(const httplib::Request& http) {
 void WriteAnswer(const Response& answer, httplib::Response& http) {
   http.status = answer.status;
   http.set_content(answer.body, "application/json; charset=utf-8");
+  for (const auto& [name, value] : answer.headers) http.set_header(name, value);
 }
 
 }  // namespace backend::server

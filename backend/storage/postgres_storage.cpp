@@ -137,15 +137,31 @@ class PostgresStorage : public Storage {
 
   // --- sessions ---
 
-  Status CreateSession(const Session& session, Time now) override {
+  Status CreateSession(const Session& session, Time now, const SessionUpkeep& upkeep) override {
     return Write([&](PgConnection& db) -> Status {
-      BACKEND_EXEC(db, "DELETE FROM sessions WHERE refresh_expires <= $1", {Param(Micros(now))});
+      if (upkeep.expiredToRemove > 0) {
+        // Servers sweeping at once each take rows the others have not locked.
+        BACKEND_EXEC(db,
+                     "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE refresh_expires <= $1 "
+                     "ORDER BY refresh_expires LIMIT $2 FOR UPDATE SKIP LOCKED)",
+                     {Param(Micros(now)), Param(static_cast<std::int64_t>(upkeep.expiredToRemove))});
+      }
+      // Two logins of one account on two servers take turns, so the cap holds between them.
+      if (upkeep.keepPerAccount > 0) {
+        BACKEND_EXEC(db, "SELECT 1 FROM accounts WHERE in_date = $1 FOR NO KEY UPDATE", {Param(session.accountInDate)});
+      }
       BACKEND_RUN(insert, db,
                   "INSERT INTO sessions (account_in_date, access_hash, access_expires, refresh_hash, refresh_expires) "
                   "VALUES ($1, $2, $3, $4, $5)",
                   {Param(session.accountInDate), Param(session.accessHash), Param(Micros(session.accessExpires)),
                    Param(session.refreshHash), Param(Micros(session.refreshExpires))});
       if (insert.IsUniqueViolation()) return InternalError("The server could not start a session. Please try again.");
+      if (upkeep.keepPerAccount <= 0) return Ok();
+      // The sessions refreshed longest ago go first; the new one is the last to go.
+      BACKEND_EXEC(db,
+                   "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE account_in_date = $1 "
+                   "ORDER BY refresh_expires DESC, id DESC OFFSET $2)",
+                   {Param(session.accountInDate), Param(static_cast<std::int64_t>(upkeep.keepPerAccount))});
       return Ok();
     });
   }

@@ -140,7 +140,9 @@ class RedisRankedStorage : public Storage {
                                    const std::string& folded) override {
     return db_->SetNickname(inDate, nickname, folded);
   }
-  Status CreateSession(const Session& session, Time now) override { return db_->CreateSession(session, now); }
+  Status CreateSession(const Session& session, Time now, const SessionUpkeep& upkeep) override {
+    return db_->CreateSession(session, now, upkeep);
+  }
   Result<std::optional<std::string>> AccountOfAccessToken(const std::string& accessHash, Time now) override {
     return db_->AccountOfAccessToken(accessHash, now);
   }

@@ -116,16 +116,26 @@ class SqliteStorage : public Storage {
 
   // --- sessions ---
 
-  Status CreateSession(const Session& session, Time now) override {
+  Status CreateSession(const Session& session, Time now, const SessionUpkeep& upkeep) override {
     return Write([&](Connection& db) -> Status {
-      BACKEND_PREPARE(forget, db, "DELETE FROM sessions WHERE refresh_expires <= ?");
-      BACKEND_TRY(forget.Bind(1, Micros(now)).Run());
+      if (upkeep.expiredToRemove > 0) {
+        BACKEND_PREPARE(forget, db,
+                        "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE refresh_expires <= ? "
+                        "ORDER BY refresh_expires LIMIT ?)");
+        BACKEND_TRY(forget.Bind(1, Micros(now)).Bind(2, static_cast<std::int64_t>(upkeep.expiredToRemove)).Run());
+      }
       BACKEND_PREPARE(insert, db,
                       "INSERT INTO sessions (account_in_date, access_hash, access_expires, refresh_hash, "
                       "refresh_expires) VALUES (?, ?, ?, ?, ?)");
       insert.Bind(1, session.accountInDate).Bind(2, session.accessHash).Bind(3, Micros(session.accessExpires));
       insert.Bind(4, session.refreshHash).Bind(5, Micros(session.refreshExpires));
-      return insert.Run();
+      BACKEND_TRY(insert.Run());
+      if (upkeep.keepPerAccount <= 0) return Ok();
+      // The sessions refreshed longest ago go first; the new one is the last to go.
+      BACKEND_PREPARE(prune, db,
+                      "DELETE FROM sessions WHERE id IN (SELECT id FROM sessions WHERE account_in_date = ? "
+                      "ORDER BY refresh_expires DESC, id DESC LIMIT -1 OFFSET ?)");
+      return prune.Bind(1, session.accountInDate).Bind(2, static_cast<std::int64_t>(upkeep.keepPerAccount)).Run();
     });
   }
 

@@ -34,6 +34,12 @@ struct Session {
   Time refreshExpires;
 };
 
+// What a new session clears away, so that sessions cannot pile up without end.
+struct SessionUpkeep {
+  int keepPerAccount = 0;   // the account's sessions kept, the new one with them; 0 = all
+  int expiredToRemove = 0;  // at most this many sessions of any account whose refresh token expired
+};
+
 // Column name -> 32-bit value; a column never written is absent.
 using Columns = std::map<std::string, std::int32_t>;
 
@@ -102,8 +108,9 @@ class Storage {
                                            const std::string& folded) = 0;
 
   // --- sessions ---
-  // Also forgets sessions whose refresh token expired before now.
-  virtual Status CreateSession(const Session& session, Time now) = 0;
+  // Also forgets up to upkeep.expiredToRemove sessions whose refresh token expired before now,
+  // and the account's least recently refreshed sessions beyond upkeep.keepPerAccount.
+  virtual Status CreateSession(const Session& session, Time now, const SessionUpkeep& upkeep) = 0;
   // The account of an access token that has not expired at now.
   virtual Result<std::optional<std::string>> AccountOfAccessToken(const std::string& accessHash, Time now) = 0;
   // Replaces the session of a live refresh token with next (whose accountInDate is ignored)

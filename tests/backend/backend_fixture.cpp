@@ -29,6 +29,8 @@ backend::ServiceConfig TestConfig() {
   config.rankTableId = kRankId;
   config.signin.webClientId = kWebClientId;
   config.signin.publicKeyFile = kResources + "/dev-keys/signin-dev-public.pem";
+  // Every test signs in from the one peer "test"; the limits' own tests switch them on.
+  config.limits.signinsPerMinute = 0;
   return config;
 }
 
