@@ -314,8 +314,8 @@ void LoginPanel::SubmitFromField() {
 void LoginPanel::CreateNickNameThen(std::function<void()> afterAttempt) {
   if (bConnecting_) {
     // One press in flight at a time: this one is not counted, but what was to follow its
-    // attempt follows the attempt in flight.
-    if (afterAttempt) afterNicknameAttempt_.push_back(std::move(afterAttempt));
+    // attempt follows the press in flight.
+    if (afterAttempt) afterPressInFlight_.push_back(std::move(afterAttempt));
     return;
   }
   const std::string typed = inputField ? inputField->text() : "";
@@ -342,50 +342,39 @@ void LoginPanel::CreateNickNameThen(std::function<void()> afterAttempt) {
   if (inputField) inputField->focused = false;  // the keyboard closes
   LogLogin("try_nickname");
   BeginConnecting();
-  if (afterAttempt) afterNicknameAttempt_.push_back(std::move(afterAttempt));
+  if (afterAttempt) afterPressInFlight_.push_back(std::move(afterAttempt));
   SubmitNickname(nickname);
 }
 
+// The check and the creation run one after the other on one worker, as the player's press
+// asked, and the panel hears both answers in one frame.
 void LoginPanel::SubmitNickname(const std::string& nickname) {
   const auto client = VantrelBackEnd::GetClient();
   if (!client) {
-    OnNicknameChecked(nickname, Answer::ClientRequestFailed());
+    OnNicknameAnswers(Answer::ClientRequestFailed(), Answer::ClientRequestFailed());
     return;
   }
-  client->AsyncCheckNickname(nickname, OnMainThread([nickname](LoginPanel& panel, Answer check) {
-                               panel.OnNicknameChecked(nickname, check);
-                             }));
+  auto check = std::make_shared<Answer>();  // written on the worker, read after the hand-over
+  client->Async(
+      [nickname, check](Client& c) {
+        *check = c.CheckNickname(nickname);
+        return check->IsSuccess() ? c.CreateNickname(nickname) : Answer::ClientRequestFailed();
+      },
+      OnMainThread([check](LoginPanel& panel, Answer created) { panel.OnNicknameAnswers(*check, created); }));
 }
 
-void LoginPanel::OnNicknameChecked(const std::string& nickname, const Answer& check) {
-  const auto client = VantrelBackEnd::GetClient();
-  if (check.IsSuccess() && client) {
-    client->AsyncCreateNickname(
-        nickname, OnMainThread([](LoginPanel& panel, Answer created) { panel.OnNicknameCreated(created); }));
-    return;
-  }
-  const Answer failure = check.IsSuccess() ? Answer::ClientRequestFailed() : check;
-  const int code = std::atoi(failure.StatusCode().c_str());
-  Toast(code == 409 ? std::string(kDuplicateNicknameToast) : failure.Message());
-  LogLogin("fail_nickname", "code", std::to_string(code));
-  EndNicknameAttempt();
-}
-
-void LoginPanel::OnNicknameCreated(const Answer& created) {
-  if (created.IsSuccess()) {
+void LoginPanel::OnNicknameAnswers(const Answer& check, const Answer& created) {
+  if (!check.IsSuccess()) {
+    const int code = std::atoi(check.StatusCode().c_str());
+    Toast(code == 409 ? std::string(kDuplicateNicknameToast) : check.Message());
+    LogLogin("fail_nickname", "code", std::to_string(code));
+  } else if (created.IsSuccess()) {
     Toast(kNicknameCreatedToast);
     gameObject().SetActive(false);
     if (VantrelBackEnd* backEnd = VantrelBackEnd::Instance()) backEnd->UpdateRichKingRank(1000);
     LogLogin("success_nickname");
     if (inputField) inputField->gameObject().SetActive(false);
   }
-  EndNicknameAttempt();
-}
-
-void LoginPanel::EndNicknameAttempt() {
-  const auto after = std::move(afterNicknameAttempt_);
-  afterNicknameAttempt_.clear();
-  for (const auto& action : after) action();
   EndConnecting();
 }
 
@@ -414,6 +403,9 @@ bool LoginPanel::BeginConnecting() {
 void LoginPanel::EndConnecting() {
   bConnecting_ = false;
   if (UIController* hub = UIController::Instance(); hub && hub->informPanel) hub->informPanel->Hide();
+  const auto after = std::move(afterPressInFlight_);
+  afterPressInFlight_.clear();
+  for (const auto& action : after) action();
 }
 
 platform::backend::Callback LoginPanel::OnMainThread(std::function<void(LoginPanel&, Answer)> react) {

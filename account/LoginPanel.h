@@ -87,7 +87,8 @@ class LoginPanel : public engine::Component {
   // Shows "Connecting..." for a press that calls the back-end; false when a press is
   // already in flight, and then this one is ignored.
   bool BeginConnecting();
-  // The press's answer has been acted on: the notice goes and presses count again.
+  // The press's answer has been acted on: the notice goes, presses count again, and what
+  // was to follow the press runs.
   void EndConnecting();
   // `done` for an asynchronous call: hands the answer to `react` on the main thread, if the
   // panel is still there.
@@ -95,9 +96,7 @@ class LoginPanel : public engine::Component {
   void OnGuestLoginAnswer(const platform::backend::Answer& answer);
   void CreateNickNameThen(std::function<void()> afterAttempt);
   void SubmitNickname(const std::string& nickname);
-  void OnNicknameChecked(const std::string& nickname, const platform::backend::Answer& check);
-  void OnNicknameCreated(const platform::backend::Answer& created);
-  void EndNicknameAttempt();
+  void OnNicknameAnswers(const platform::backend::Answer& check, const platform::backend::Answer& created);
   void OnClientInitialized(bool initialized);
   static void RestoreWallet(const nlohmann::json& row);
   void Toast(const std::string& text);
@@ -106,8 +105,8 @@ class LoginPanel : public engine::Component {
   std::weak_ptr<platform::signin::GoogleSignIn> signInService_;  // the one subscribed to
   SignInRequestFlag signInAsked_;                                // this panel started the Google sign-in
   bool bConnecting_ = false;                                     // a press's back-end call is in flight
-  // Run once the nickname attempt in flight has been acted on (the random name's analytics).
-  std::vector<std::function<void()>> afterNicknameAttempt_;
+  // Run once the press in flight has been acted on (the random name's analytics).
+  std::vector<std::function<void()>> afterPressInFlight_;
   bool bStarted_ = false;
   bool bFieldSubmitted_ = false;  // the field was submitted since the last frame's key check
 };
