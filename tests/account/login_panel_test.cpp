@@ -36,7 +36,7 @@ class LoginPanelTest : public AccountSceneTest {
   LoginPanel* login() { return hub->loginPanel; }
   std::string Toast() { return Text("Canvas/InformText/Rise/Text"); }
   void TypeNickname(const std::string& text) { login()->inputField->SetText(text); }
-  // The guest button: "Connecting..." first, the blocking call on the next frame.
+  // The guest button: "Connecting..." at once; the answer is acted on in a later frame.
   void PressGuest() {
     ASSERT_TRUE(Click(kGuest));
     EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Connecting...");
