@@ -30,7 +30,9 @@ using Vantrel::GACenter;
 std::mutex emailMutex;
 std::optional<std::string> email;  // LoginPanel::accountEmail
 
-constexpr float kConnectingSeconds = 30;  // hidden as soon as the call returns
+// Hidden as soon as the answer is acted on; a guest login and its retry take two requests,
+// each ending by the back-end deadline (at most 300 s).
+constexpr float kConnectingSeconds = 600;
 constexpr int kRandomNameDigits = 9;
 
 void LogLogin(const std::string& action) { GACenter::Instance()->LogEvent(GACenter::CATEGORY::LOGIN, action); }
@@ -167,35 +169,44 @@ void LoginPanel::Update() {
 // --- guest login ---
 
 void LoginPanel::GuestLoginAction() {
-  ConnectThen([this] { GuestLogin(); });
+  if (BeginConnecting()) GuestLogin();
 }
 
 void LoginPanel::GuestLogin() {
-  engine::Engine& engine = engine::Current();
-  engine.log().Info("try guest");
+  engine::Current().log().Info("try guest");
   LogLogin("try_guest");
   const auto client = VantrelBackEnd::GetClient();
-  const Answer answer = client ? client->GuestLogin(version + kGuestNoteSuffix) : Answer::ClientRequestFailed();
+  if (!client) {
+    OnGuestLoginAnswer(Answer::ClientRequestFailed());
+    return;
+  }
+  client->AsyncGuestLogin(version + kGuestNoteSuffix,
+                          OnMainThread([](LoginPanel& panel, Answer answer) { panel.OnGuestLoginAnswer(answer); }));
+}
 
+void LoginPanel::OnGuestLoginAnswer(const Answer& answer) {
+  engine::Engine& engine = engine::Current();
   if (answer.IsSuccess()) {
     LogLogin("success_guest_pre");
     PostLoginSuccess();
     engine.log().Info("Success Guest Login!!");
     LogLogin("success_guest_post");
+    EndConnecting();
     return;
   }
   if (answer.StatusCode() == "401") {
     // The stored guest identity is refused: forget it and try once with a fresh one.
-    if (client) client->DeleteGuestIdentity();
+    if (const auto client = VantrelBackEnd::GetClient()) client->DeleteGuestIdentity();
     if (!bRetry) {
       bRetry = true;
-      GuestLogin();
+      GuestLogin();  // the notice stays up for the retry
       return;
     }
   }
   Toast(answer.Message());
   engine.log().Info("guest login fail -->" + answer.StatusCode() + " errmessage -->" + answer.ErrorCode());
   LogLogin("fail_guest", "error", answer.Message());
+  EndConnecting();
 }
 
 // --- Google login ---
@@ -301,6 +312,12 @@ void LoginPanel::SubmitFromField() {
 }
 
 void LoginPanel::CreateNickNameThen(std::function<void()> afterAttempt) {
+  if (bConnecting_) {
+    // One press in flight at a time: this one is not counted, but what was to follow its
+    // attempt follows the press in flight.
+    if (afterAttempt) afterPressInFlight_.push_back(std::move(afterAttempt));
+    return;
+  }
   const std::string typed = inputField ? inputField->text() : "";
   const std::string nickname = Trim(typed);
   if (CharacterCount(nickname) < kMinNicknameLength) {
@@ -319,28 +336,46 @@ void LoginPanel::CreateNickNameThen(std::function<void()> afterAttempt) {
         [self] {
           if (LoginPanel* panel = self.get()) panel->Toast(kShortNicknameToast);
         });
+    if (afterAttempt) afterAttempt();
     return;
   }
   if (inputField) inputField->focused = false;  // the keyboard closes
   LogLogin("try_nickname");
-  ConnectThen([this, nickname, afterAttempt = std::move(afterAttempt)] { SubmitNickname(nickname, afterAttempt); });
+  BeginConnecting();
+  if (afterAttempt) afterPressInFlight_.push_back(std::move(afterAttempt));
+  SubmitNickname(nickname);
 }
 
-void LoginPanel::SubmitNickname(const std::string& nickname, std::function<void()> afterAttempt) {
+// The check and the creation run one after the other on one worker, as the player's press
+// asked, and the panel hears both answers in one frame.
+void LoginPanel::SubmitNickname(const std::string& nickname) {
   const auto client = VantrelBackEnd::GetClient();
-  const Answer check = client ? client->CheckNickname(nickname) : Answer::ClientRequestFailed();
+  if (!client) {
+    OnNicknameAnswers(Answer::ClientRequestFailed(), Answer::ClientRequestFailed());
+    return;
+  }
+  auto check = std::make_shared<Answer>();  // written on the worker, read after the hand-over
+  client->Async(
+      [nickname, check](Client& c) {
+        *check = c.CheckNickname(nickname);
+        return check->IsSuccess() ? c.CreateNickname(nickname) : Answer::ClientRequestFailed();
+      },
+      OnMainThread([check](LoginPanel& panel, Answer created) { panel.OnNicknameAnswers(*check, created); }));
+}
+
+void LoginPanel::OnNicknameAnswers(const Answer& check, const Answer& created) {
   if (!check.IsSuccess()) {
     const int code = std::atoi(check.StatusCode().c_str());
     Toast(code == 409 ? std::string(kDuplicateNicknameToast) : check.Message());
     LogLogin("fail_nickname", "code", std::to_string(code));
-  } else if (client->CreateNickname(nickname).IsSuccess()) {
+  } else if (created.IsSuccess()) {
     Toast(kNicknameCreatedToast);
     gameObject().SetActive(false);
     if (VantrelBackEnd* backEnd = VantrelBackEnd::Instance()) backEnd->UpdateRichKingRank(1000);
     LogLogin("success_nickname");
     if (inputField) inputField->gameObject().SetActive(false);
   }
-  if (afterAttempt) afterAttempt();
+  EndConnecting();
 }
 
 void LoginPanel::MakeRandomName() {
@@ -357,30 +392,30 @@ void LoginPanel::PrintGoogleHashKey() {
 
 // --- helpers ---
 
-// The notice goes up in this frame and the call runs once a frame has shown it: in a window
-// after the next drawn frame; without one (headless, tests) on the next frame.
-void LoginPanel::ConnectThen(std::function<void()> call) {
-  if (bConnecting_) return;
+bool LoginPanel::BeginConnecting() {
+  if (bConnecting_) return false;
   bConnecting_ = true;
-  UIController* hub = UIController::Instance();
-  if (hub && hub->informPanel) hub->informPanel->Show(kConnectingText, kConnectingSeconds);
-  engine::Engine& engine = engine::Current();
-  const std::uint64_t drawnAtPress = engine.application().framesDrawn;
+  if (UIController* hub = UIController::Instance(); hub && hub->informPanel)
+    hub->informPanel->Show(kConnectingText, kConnectingSeconds);
+  return true;
+}
+
+void LoginPanel::EndConnecting() {
+  bConnecting_ = false;
+  if (UIController* hub = UIController::Instance(); hub && hub->informPanel) hub->informPanel->Hide();
+  const auto after = std::move(afterPressInFlight_);
+  afterPressInFlight_.clear();
+  for (const auto& action : after) action();
+}
+
+platform::backend::Callback LoginPanel::OnMainThread(std::function<void(LoginPanel&, Answer)> react) {
+  engine::Engine* engine = &engine::Current();
   engine::Weak<LoginPanel> self(this);
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [&engine, self, drawnAtPress, call = std::move(call), attempt] {
-    LoginPanel* panel = self.get();
-    if (!panel) return;
-    if (drawnAtPress > 0 && engine.application().framesDrawn == drawnAtPress) {
-      engine.dispatcher().Post(*attempt);  // not on screen yet
-      return;
-    }
-    call();
-    panel->bConnecting_ = false;
-    if (UIController* h = UIController::Instance(); h && h->informPanel) h->informPanel->Hide();
-    *attempt = nullptr;  // breaks the cycle
+  return [engine, self, react = std::move(react)](Answer answer) {
+    engine->dispatcher().Post([self, react, answer = std::move(answer)] {
+      if (LoginPanel* panel = self.get()) react(*panel, answer);
+    });
   };
-  engine.dispatcher().Post(*attempt);
 }
 
 void LoginPanel::Toast(const std::string& text) {

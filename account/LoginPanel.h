@@ -9,18 +9,22 @@
 // Threads. The client's start-up callback, the user-info and server-time answers arrive on
 // the client's workers; the Google login event on the sign-in's own thread, where the
 // federated login and the cloud-row read block. Everything that touches a panel, a notice,
-// analytics or the wallet is handed to the main thread through the dispatcher. Button presses
-// that call the back-end blockingly (guest login, nickname check and creation) first show
-// "Connecting..." and make the call once that notice has been drawn.
+// analytics or the wallet is handed to the main thread through the dispatcher. The button
+// presses that call the back-end (guest login, nickname check and creation) show
+// "Connecting..." and make their calls on the client's workers; the frames keep running while
+// they wait, the notice stays up until the answer is acted on, and further presses are
+// ignored meanwhile: one press in flight at a time.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "account/SignInRequestFlag.h"
 #include "engine/scene/component.h"
+#include "platform/backend/client.h"
 #include "platform/signin/google_sign_in.h"
 
 namespace engine {
@@ -58,6 +62,7 @@ class LoginPanel : public engine::Component {
 
   // --- operations ---
   void GuestLoginAction();  // the guest button: "Connecting...", then GuestLogin
+  // One attempt of the guest login; the reaction comes on a later frame.
   void GuestLogin();
   void GoogleLogin();
   void AppleLogin() {}
@@ -79,11 +84,19 @@ class LoginPanel : public engine::Component {
   void InspectorFields(nlohmann::json& out) const override;
 
  private:
-  // Shows "Connecting..." and runs `call` once the notice is on screen; presses meanwhile
-  // are ignored.
-  void ConnectThen(std::function<void()> call);
+  // Shows "Connecting..." for a press that calls the back-end; false when a press is
+  // already in flight, and then this one is ignored.
+  bool BeginConnecting();
+  // The press's answer has been acted on: the notice goes, presses count again, and what
+  // was to follow the press runs.
+  void EndConnecting();
+  // `done` for an asynchronous call: hands the answer to `react` on the main thread, if the
+  // panel is still there.
+  platform::backend::Callback OnMainThread(std::function<void(LoginPanel&, platform::backend::Answer)> react);
+  void OnGuestLoginAnswer(const platform::backend::Answer& answer);
   void CreateNickNameThen(std::function<void()> afterAttempt);
-  void SubmitNickname(const std::string& nickname, std::function<void()> afterAttempt);
+  void SubmitNickname(const std::string& nickname);
+  void OnNicknameAnswers(const platform::backend::Answer& check, const platform::backend::Answer& created);
   void OnClientInitialized(bool initialized);
   static void RestoreWallet(const nlohmann::json& row);
   void Toast(const std::string& text);
@@ -91,7 +104,9 @@ class LoginPanel : public engine::Component {
   platform::signin::GoogleSignIn::SubscriptionId subscription_ = 0;
   std::weak_ptr<platform::signin::GoogleSignIn> signInService_;  // the one subscribed to
   SignInRequestFlag signInAsked_;                                // this panel started the Google sign-in
-  bool bConnecting_ = false;                                     // a blocking call is about to run
+  bool bConnecting_ = false;                                     // a press's back-end call is in flight
+  // Run once the press in flight has been acted on (the random name's analytics).
+  std::vector<std::function<void()>> afterPressInFlight_;
   bool bStarted_ = false;
   bool bFieldSubmitted_ = false;  // the field was submitted since the last frame's key check
 };

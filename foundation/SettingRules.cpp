@@ -32,6 +32,7 @@ constexpr SettingRule kRules[] = {
     {"analytics.maxFileBytes", Kind::kWholeNumber, 1024, 1 << 30},
     {"backend.url", Kind::kText},
     {"backend.timeoutSeconds", Kind::kNumber, 0.1, 300},
+    {"backend.maxAnswerBytes", Kind::kWholeNumber, 1024, 1 << 30},
     {"backend.rankTableId", Kind::kText},
     {"signin.webClientId", Kind::kText},
     {"signin.devPrivateKeyFile", Kind::kText},

@@ -33,6 +33,8 @@ ClientSettings ReadClientSettings(engine::Engine& engine, const std::filesystem:
   ClientSettings settings;
   settings.url = s.Get<std::string>("backend.url", "");
   settings.timeoutSeconds = s.Get<double>("backend.timeoutSeconds", HttpTransport::kDefaultTimeoutSeconds);
+  settings.maxAnswerBytes = static_cast<std::size_t>(
+      s.Get<std::int64_t>("backend.maxAnswerBytes", static_cast<std::int64_t>(HttpTransport::kDefaultMaxAnswerBytes)));
   settings.rankTableId = s.Get<std::string>("backend.rankTableId", "");
   settings.webClientId = s.Get<std::string>("signin.webClientId", "");
   settings.dataDirectory = DataDirectory(engine);
@@ -48,7 +50,7 @@ std::unique_ptr<BackendClient> MakeClient(const ClientSettings& settings, engine
   if (settings.url.empty())
     transport = std::make_unique<EmbeddedTransport>(files.DatabaseFile(), EmbeddedConfig(settings, log));
   else
-    transport = std::make_unique<HttpTransport>(settings.url, settings.timeoutSeconds);
+    transport = std::make_unique<HttpTransport>(settings.url, settings.timeoutSeconds, settings.maxAnswerBytes);
   if (log) log->Info("back-end: " + transport->Describe());
   return std::make_unique<BackendClient>(std::move(transport), std::move(files), dispatcher, log);
 }

@@ -3,7 +3,8 @@
 //
 //   backend.url              "" (the default): the embedded service; else the base URL of a
 //                            berrimax-server, "http://127.0.0.1:8480"
-//   backend.timeoutSeconds   connect and answer timeout of the HTTP transport (10)
+//   backend.timeoutSeconds   the deadline of a whole request over HTTP, in seconds (10)
+//   backend.maxAnswerBytes   the largest answer body the HTTP transport reads (1 MiB)
 //   backend.rankTableId      the rank table id, given to the embedded service
 //   signin.webClientId       the audience the embedded service wants in sign-in tokens
 //
@@ -26,6 +27,7 @@ namespace platform::backend {
 struct ClientSettings {
   std::string url;  // "" = embedded
   double timeoutSeconds = 10.0;
+  std::size_t maxAnswerBytes = 1 << 20;
   std::string rankTableId;
   std::string webClientId;
   std::filesystem::path dataDirectory;       // "" keeps nothing on disk

@@ -2,9 +2,14 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <regex>
+
+#include "platform/backend/http_transport_watchdog.h"
 
 namespace platform::backend {
 
@@ -18,6 +23,23 @@ bool Unreserved(unsigned char c) {
 std::chrono::microseconds Timeout(double seconds) {
   if (!(seconds > 0) || !std::isfinite(seconds)) seconds = HttpTransport::kDefaultTimeoutSeconds;
   return std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+}
+
+std::string FormatSeconds(double seconds) {
+  const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(Timeout(seconds));
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(timeout.count()) / 1000);
+  return text;
+}
+
+// The answer's Content-Length says it is larger than `cap`. A length that is no number is
+// left to the library, which refuses it.
+bool DeclaresMoreThan(const httplib::Response& head, std::size_t cap) {
+  const std::string length = head.get_header_value("Content-Length");
+  std::uint64_t bytes = 0;
+  const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bytes);
+  if (error == std::errc::result_out_of_range) return true;
+  return error == std::errc() && end == length.data() + length.size() && bytes > cap;
 }
 
 // "http://host:port" or "https://host", nothing more: the routes are the service's own.
@@ -63,8 +85,10 @@ std::string PathWithQuery(const ::backend::Request& request) {
   return path;
 }
 
-HttpTransport::HttpTransport(std::string baseUrl, double timeoutSeconds)
-    : baseUrl_(std::move(baseUrl)), timeoutSeconds_(timeoutSeconds) {}
+HttpTransport::HttpTransport(std::string baseUrl, double timeoutSeconds, std::size_t maxAnswerBytes)
+    : baseUrl_(std::move(baseUrl)),
+      timeoutSeconds_(timeoutSeconds),
+      maxAnswerBytes_(maxAnswerBytes > 0 ? maxAnswerBytes : kDefaultMaxAnswerBytes) {}
 
 std::string HttpTransport::Open() {
   if (IsBaseUrl(baseUrl_) && httplib::Client(baseUrl_).is_valid()) return "";
@@ -90,10 +114,31 @@ TransportReply HttpTransport::Send(const ::backend::Request& request) {
   if (!request.body.empty()) out.headers.emplace("Content-Type", "application/json");
   out.headers.emplace("Accept", "application/json");
 
+  // The body is gathered here rather than by the library, which would take any size.
+  std::string body;
+  bool tooLarge = false;
+  out.response_handler = [&](const httplib::Response& head) {
+    tooLarge = DeclaresMoreThan(head, maxAnswerBytes_);
+    return !tooLarge;
+  };
+  out.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+    if (size > maxAnswerBytes_ - body.size()) {
+      tooLarge = true;
+      return false;
+    }
+    body.append(data, size);
+    return true;
+  };
+
   httplib::Response in;
   httplib::Error error = httplib::Error::Success;
-  if (!client.send(out, in, error)) return {0, "", httplib::to_string(error)};
-  return {in.status, std::move(in.body), ""};
+  HttpTransportWatchdog watchdog(timeout, [&client] { client.stop(); });
+  const bool answered = client.send(out, in, error);
+  const bool late = watchdog.Finish();
+  if (tooLarge) return {0, "", "the answer is larger than " + std::to_string(maxAnswerBytes_) + " bytes"};
+  if (late) return {0, "", "no whole answer within " + FormatSeconds(timeoutSeconds_)};
+  if (!answered) return {0, "", httplib::to_string(error)};
+  return {in.status, std::move(body), ""};
 }
 
 std::string HttpTransport::Describe() const { return "back-end server at " + baseUrl_; }

@@ -1,13 +1,20 @@
 // The login panel: the silent login, the guest login with its one retry, the nickname rules,
-// the Google login with the wallet restore, and who acts on a login event.
+// the Google login with the wallet restore, who acts on a login event, one press in flight at
+// a time, and a game that keeps running while the server hangs.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "account/ExitPanel.h"
 #include "account/LoginPanel.h"
 #include "account/account_scene.h"
 #include "engine/ui/input_field.h"
 #include "foundation/GameCenter.h"
+#include "platform/backend/backend_client.h"
+#include "platform/backend/http_transport.h"
+#include "support/bad_http_server.h"
 
 namespace {
 
@@ -29,7 +36,7 @@ class LoginPanelTest : public AccountSceneTest {
   LoginPanel* login() { return hub->loginPanel; }
   std::string Toast() { return Text("Canvas/InformText/Rise/Text"); }
   void TypeNickname(const std::string& text) { login()->inputField->SetText(text); }
-  // The guest button: "Connecting..." first, the blocking call on the next frame.
+  // The guest button: "Connecting..." at once; the answer is acted on in a later frame.
   void PressGuest() {
     ASSERT_TRUE(Click(kGuest));
     EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Connecting...");
@@ -275,6 +282,77 @@ TEST_F(LoginPanelTest, AppleButtonIsNeverShown) {
   login()->AppleLogin();
   login()->SignInWithApple();
   EXPECT_TRUE(Shown(kButtons));
+}
+
+// A second press while the nickname attempt is in flight is ignored, and the random name's
+// confirmation still follows the attempt in flight.
+TEST_F(LoginPanelTest, OneNicknamePressInFlightAtATime) {
+  BuildForNewPlayer();
+  PressGuest();
+  TypeNickname("  a  ");
+  PressCreate();
+  ASSERT_TRUE(Shown("Canvas/AlertView"));
+  analytics->events.clear();
+
+  TypeNickname("annie");
+  login()->CreateNickName();  // Return on the field, in flight now
+  login()->CreateNickName();  // pressed again in the same frame
+  Click("Canvas/AlertView/ConfirmRootPanel/ConfirmOkButton");
+  Settle();
+  EXPECT_EQ(backend->CallCount("CheckNickname"), 1);
+  EXPECT_EQ(backend->LastArguments("CreateNickname")["nickname"], "annie");
+  EXPECT_EQ(LoginEvents(),
+            (std::vector<std::string>{"LOGIN_try_nickname", "LOGIN_success_nickname", "LOGIN_confirm_random_nick"}));
+  EXPECT_FALSE(Shown("Canvas/InformPanel"));
+
+  // The attempt has ended: a press counts again.
+  backend->ClearCalls();
+  login()->CreateNickName();
+  Settle();
+  EXPECT_EQ(backend->CallCount("CheckNickname"), 1);
+}
+
+// A real client over HTTP to a server that takes the request and never answers: the frames
+// keep running with "Connecting..." up, and the failure comes once the server lets go.
+TEST_F(LoginPanelTest, FramesKeepRunningWhileTheGuestLoginHangs) {
+  BadHttpServer server(BadHttpServer::Mode::kHang);
+  auto client = std::make_shared<platform::backend::BackendClient>(
+      std::make_unique<platform::backend::HttpTransport>(server.Url(), 60), platform::backend::ClientFiles(""),
+      &engine.dispatcher(), &engine.log());
+  VantrelBackEnd::SetClient(client);
+  Build();
+  ASSERT_TRUE(Shown(kButtons));
+
+  engine.headless = false;  // as in a window: a frame waits for nothing
+  ASSERT_TRUE(Click(kGuest));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!server.Holding() && std::chrono::steady_clock::now() < giveUp) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(server.Holding());
+  const auto framesBefore = engine.clock().frameCount();
+  for (int i = 0; i < 30; ++i) Step();
+  EXPECT_EQ(engine.clock().frameCount(), framesBefore + 30);
+  EXPECT_TRUE(server.Holding()) << "the frames ran while the request was held";
+  EXPECT_TRUE(Shown("Canvas/InformPanel"));
+  EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Connecting...");
+  Click(kGuest);  // ignored: the first press is in flight
+  EXPECT_EQ(CountEvent("LOGIN_try_guest"), 1);
+
+  server.Release();
+  while (Toast().empty() && std::chrono::steady_clock::now() < giveUp + std::chrono::seconds(20)) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(server.HoldEndedByRelease());
+  EXPECT_EQ(Toast(), "Could not reach the game server.");
+  EXPECT_FALSE(Shown("Canvas/InformPanel"));
+  EXPECT_TRUE(Logged("guest login fail -->0 errmessage -->ClientRequestFailed"));
+  EXPECT_EQ(server.RequestsSeen(), 1);
+  engine.headless = true;
+  VantrelBackEnd::SetClient(nullptr);
+  client->WaitForWork();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The HTTP transport: the request reaches a server as the service would read it, and a dead
-// or hung server gives a failed reply within the timeout, never a hang.
+// The HTTP transport: the request reaches a server as the service would read it; a dead, hung
+// or trickling server gives a failed reply by the request's deadline, never a hang; and an
+// answer over the cap is refused without being read whole.
 
 #include "platform/backend/http_transport.h"
 
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include "support/bad_http_server.h"
 
 namespace {
 
@@ -64,6 +67,49 @@ TEST(HttpTransport, DeadOrHungServerFailsWithinTheTimeout) {
     EXPECT_EQ(reply.status, 0);
     EXPECT_FALSE(reply.failure.empty());
     EXPECT_LT(took, std::chrono::seconds(3));
+  }
+}
+
+// A byte now and then keeps each read within its timeout; the deadline is for the whole.
+TEST(HttpTransport, AServerThatTricklesFailsByTheDeadline) {
+  const struct {
+    const char* name;
+    BadHttpServer::Mode mode;
+  } cases[] = {{"status line", BadHttpServer::Mode::kTrickleHead}, {"body", BadHttpServer::Mode::kTrickleBody}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BadHttpServer server(c.mode, 0.25);
+    HttpTransport transport(server.Url(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    const auto reply = transport.Send(TimeRequest());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_EQ(reply.failure, "no whole answer within 1 s");
+    EXPECT_LT(took, std::chrono::seconds(8));  // the whole answer would take 10 s and more
+  }
+}
+
+TEST(HttpTransport, AnAnswerOverTheCapFailsWithoutBeingReadWhole) {
+  const struct {
+    const char* name;
+    BadHttpServer::Mode mode;
+  } cases[] = {{"declared 1 GiB", BadHttpServer::Mode::kOverCapDeclared},
+               {"no length, ends when the server closes", BadHttpServer::Mode::kOverCapUndeclared},
+               {"endless chunks", BadHttpServer::Mode::kEndlessChunked}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BadHttpServer server(c.mode);
+    HttpTransport transport(server.Url(), 20, 64 * 1024);
+    const auto reply = transport.Send(TimeRequest());
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_TRUE(reply.body.empty());
+    EXPECT_EQ(reply.failure, "the answer is larger than 65536 bytes");
+    // The client hung up at once: what went out is the cap and what the sockets buffer, far
+    // below what the server would have sent.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (server.ConnectionsClosed() < 1 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LT(server.BytesSent(), 32 << 20);
   }
 }
 
