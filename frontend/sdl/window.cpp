@@ -255,9 +255,10 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = nullptr;
+  DisplayRecheck recheck;
   if (window) {
     std::string note;
-    renderer = CreateWindowRenderer(window, &note);
+    renderer = CreateWindowRenderer(window, options.rasterCacheDir, recheck, &note);
     if (!note.empty()) engine.log().Info(note);
   }
   if (!renderer) {
