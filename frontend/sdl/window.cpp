@@ -170,9 +170,10 @@ void WindowLoop::Handle(const SDL_Event& e) {
 
 // Draws and presents the frame, unless the one on screen already shows the same.
 void WindowLoop::Present() {
-  const std::uint64_t signature = FrameSignature(engine_);
+  const FrameLook frame = LookOfFrame(engine_);
+  const std::uint64_t signature = frame.signature;
   if (!exposed_ && shown_ == signature) return;
-  scene_.Draw(engine_);
+  scene_.Draw(frame);
   SDL_RenderPresent(renderer_);
   if (!shown_) engine_.log().Info("first frame shown");
   shown_ = signature;
