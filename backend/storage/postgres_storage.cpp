@@ -208,41 +208,61 @@ class PostgresStorage : public Storage {
     });
   }
 
+  // One statement in autocommit, so one round trip. Touching the row locks it before its
+  // columns are written (the columns are written from what the touch returned), so writes to
+  // one row from several servers go one at a time.
   Result<WriteOutcome> UpdateRow(const std::string& table, const std::string& rowInDate, const std::string& ownerInDate,
                                  const Columns& columns, Time now) override {
-    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
-      // Touching the row first locks it: writes to one row from several servers go one at a time.
-      BACKEND_RUN(touch, db,
-                  "UPDATE game_rows SET updated_at = $1 WHERE in_date = $2 AND table_name = $3 RETURNING owner_in_date",
-                  {Param(Micros(now)), Param(rowInDate), Param(table)});
-      if (touch.Rows() == 0) return WriteOutcome::NotFound;
-      if (touch.Text(0, 0) != ownerInDate) return Abandon(db, WriteOutcome::Forbidden);
-      BACKEND_TRY(SetColumns(db, rowInDate, columns, false));
-      return WriteOutcome::Done;
+    std::vector<std::string> names;
+    std::vector<std::int64_t> values;
+    for (const auto& [name, value] : columns) names.push_back(name), values.push_back(value);
+    return Read([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(
+          update, db,
+          "WITH owner AS (SELECT owner_in_date FROM game_rows WHERE in_date = $2::text AND table_name = $3),"
+          " touched AS (UPDATE game_rows SET updated_at = $1 WHERE in_date = $2::text AND table_name = $3"
+          "  AND owner_in_date = $4 RETURNING in_date),"
+          " written AS (INSERT INTO game_row_columns (row_in_date, name, value)"
+          "  SELECT t.in_date, c.name, c.value FROM touched t, unnest($5::text[], $6::integer[]) AS c(name, value)"
+          "  ON CONFLICT (row_in_date, name) DO UPDATE SET value = excluded.value)"
+          " SELECT owner_in_date FROM owner",
+          {Param(Micros(now)), Param(rowInDate), Param(table), Param(ownerInDate), Param(TextArray(names)),
+           Param(IntArray(values))});
+      if (update.Rows() == 0) return WriteOutcome::NotFound;
+      return update.Text(0, 0) == ownerInDate ? WriteOutcome::Done : WriteOutcome::Forbidden;
     });
   }
 
   // --- rank tables ---
 
+  // One statement in autocommit, so one round trip: the owner check, the row's column, the best
+  // score and the table's count are all or nothing, as a transaction would make them. A lower
+  // or equal post changes nothing, not even the time the best was reached; xmax = 0 tells a
+  // first score from a raised one.
   Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table, const std::string& rowInDate,
                                       const std::string& ownerInDate, const std::string& column, std::int32_t score,
-                                      Time now) override {
-    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
-      BACKEND_RUN(owner, db, "SELECT owner_in_date FROM game_rows WHERE in_date = $1 AND table_name = $2",
-                  {Param(rowInDate), Param(table)});
-      if (owner.Rows() == 0) return WriteOutcome::NotFound;
-      if (owner.Text(0, 0) != ownerInDate) return WriteOutcome::Forbidden;
-      BACKEND_TRY(SetColumns(db, rowInDate, Columns{{column, score}}, true));
-      // One statement keeps the best: a lower or equal post changes nothing, not even the
-      // time the best was reached. xmax = 0 tells a first score from a raised one.
-      BACKEND_RUN(raise, db,
-                  "INSERT INTO rank_scores AS s (rank_id, owner_in_date, score, reached_at, reached_order) "
-                  "VALUES ($1, $2, $3, $4, nextval('rank_reached_order')) "
-                  "ON CONFLICT (rank_id, owner_in_date) DO UPDATE SET score = excluded.score, "
-                  "reached_at = excluded.reached_at, reached_order = excluded.reached_order "
-                  "WHERE s.score < excluded.score RETURNING (xmax = 0) AS first",
-                  {Param(rankId), Param(ownerInDate), Param(static_cast<std::int64_t>(score)), Param(Micros(now))});
-      if (raise.Rows() > 0 && raise.Bool(0, 0)) BACKEND_TRY(CountRanked(db, rankId, 1));
+                                      Time now, std::optional<RankEntry>* raisedEntry) override {
+    return Read([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(
+          post, db,
+          "WITH owner AS (SELECT owner_in_date FROM game_rows WHERE in_date = $1::text AND table_name = $2),"
+          " allowed AS (SELECT 1 FROM owner WHERE owner_in_date = $3::text),"
+          " best_column AS (INSERT INTO game_row_columns AS c (row_in_date, name, value)"
+          "  SELECT $1::text, $4::text, $5::integer FROM allowed"
+          "  ON CONFLICT (row_in_date, name) DO UPDATE SET value = GREATEST(c.value, excluded.value)),"
+          " raised AS (INSERT INTO rank_scores AS s (rank_id, owner_in_date, score, reached_at, reached_order)"
+          "  SELECT $6::text, $3::text, $5::bigint, $7::bigint, nextval('rank_reached_order') FROM allowed"
+          "  ON CONFLICT (rank_id, owner_in_date) DO UPDATE SET score = excluded.score,"
+          "  reached_at = excluded.reached_at, reached_order = excluded.reached_order"
+          "  WHERE s.score < excluded.score RETURNING (xmax = 0) AS first, score, reached_order),"
+          " counted AS (INSERT INTO rank_counts AS n (rank_id, total) SELECT $6::text, 1 FROM raised WHERE first"
+          "  ON CONFLICT (rank_id) DO UPDATE SET total = n.total + excluded.total)"
+          " SELECT o.owner_in_date, r.score, r.reached_order FROM owner o LEFT JOIN raised r ON true",
+          {Param(rowInDate), Param(table), Param(ownerInDate), Param(column), Param(static_cast<std::int64_t>(score)),
+           Param(rankId), Param(Micros(now))});
+      if (post.Rows() == 0) return WriteOutcome::NotFound;
+      if (post.Text(0, 0) != ownerInDate) return WriteOutcome::Forbidden;
+      if (raisedEntry && !post.IsNull(0, 1)) *raisedEntry = RankEntry{ownerInDate, post.Int(0, 1), post.Int(0, 2)};
       return WriteOutcome::Done;
     });
   }
@@ -377,13 +397,6 @@ class PostgresStorage : public Storage {
     auto lease = pool_.Borrow();
     if (!lease) return lease.error();
     return body(**lease);
-  }
-
-  // Rolls back the work of a write that turned out to be refused, and answers outcome.
-  static Result<WriteOutcome> Abandon(PgConnection& db, WriteOutcome outcome) {
-    BACKEND_TRY(db.Execute("ROLLBACK"));
-    BACKEND_TRY(db.Execute("BEGIN"));  // Write commits an empty transaction after us
-    return outcome;
   }
 
   Status Migrate() {
