@@ -76,7 +76,11 @@ bool SetUpEngine(engine::Engine& engine, const CommandLine& options, const GameF
 }
 
 void ReleaseServices() {
-  Vantrel::GACenter::Instance()->SetService(nullptr);
+  // The next engine's analytics service asks its own prerequisites and reports its own start.
+  Vantrel::GACenter* analytics = Vantrel::GACenter::Instance();
+  analytics->SetService(nullptr);
+  analytics->passDependency = false;
+  analytics->bSendStartSessionLog = false;
   VantrelBackEnd::SetClient(nullptr);
   AccountServices::SetGoogleSignIn(nullptr);
   AccountServices::SetShareSheet(nullptr);

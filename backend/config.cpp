@@ -1,5 +1,6 @@
 #include "backend/config.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -112,7 +113,12 @@ Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std:
   config.faults.latency = std::chrono::milliseconds(latency);
   config.faults.seed = static_cast<unsigned>(seed);
 
-  for (const Reader* reader : {&tokens, &top, &signin, &receipts, &faults}) {
+  Reader storage{Section(root, "storage"), "storage.", std::nullopt};
+  long long groupCommitMicros = config.storage.groupCommitWindow.count();
+  storage.Count("groupCommitMicroseconds", groupCommitMicros);
+  config.storage.groupCommitWindow = std::chrono::microseconds(std::min(groupCommitMicros, 1'000'000LL));
+
+  for (const Reader* reader : {&tokens, &top, &signin, &receipts, &faults, &storage}) {
     if (reader->error) return *reader->error;
   }
   return config;

@@ -28,6 +28,13 @@ struct FaultSettings {
   unsigned seed = 1;                     // of the draw for injected errors
 };
 
+// How the server writes to its database.
+struct StorageSettings {
+  // Score posts arriving within this window are written by one statement (PostgreSQL only);
+  // 0 writes each on its own.
+  std::chrono::microseconds groupCommitWindow{0};
+};
+
 struct ServiceConfig {
   std::chrono::seconds accessTokenLifetime{3600};
   std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
@@ -35,6 +42,7 @@ struct ServiceConfig {
   SigninSettings signin;
   ReceiptSettings receipts;
   FaultSettings faults;
+  StorageSettings storage;
 };
 
 // Reads a config JSON text. Relative key-file paths are taken from baseDirectory. Missing keys

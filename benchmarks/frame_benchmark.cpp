@@ -8,7 +8,7 @@
 //  - peak memory over an hour of auto-spin (216000 frames stepped as fast as they go, drawn
 //    once a second), against a separate bare SDL2 process (bare/bare_textures.cpp) with the
 //    same window, sound device and fonts and textures of the sizes the game held at its peak:
-//    resident at most 1.4 times, and flat: under 1 % more in the last half hour than at the
+//    resident at most 1.3 times, and flat: under 1 % more in the last half hour than at the
 //    fifth minute. The proportional share (PSS) is shown beside it. The game's raster cache is
 //    filled first by a separate run of this program (--fill-raster-cache=DIR), as a player's
 //    is by the game's first start.
@@ -509,7 +509,7 @@ void PrintHour(const HourFigures& f, const BareFigures& bare, Goals& goals) {
               bare.pssMiB);
   if (bare.pssMiB > 0)
     std::printf("%-62s %9.4f\n", "proportional memory / the bare process's", f.peakPssMiB / bare.pssMiB);
-  goals.Check("peak resident memory / the bare process's", bare.peakMiB > 0 ? f.peakMiB / bare.peakMiB : 0, 1.4);
+  goals.Check("peak resident memory / the bare process's", bare.peakMiB > 0 ? f.peakMiB / bare.peakMiB : 0, 1.3);
   // Flat: from minute 5 (every look of the screen seen) to the end, nothing piles up.
   const double atFive = f.minutes[4];
   const double lastHalf = *std::max_element(f.minutes.begin() + 30, f.minutes.end());
