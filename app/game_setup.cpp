@@ -5,6 +5,9 @@
 
 #include <random>
 
+#include "account/AccountServices.h"
+#include "account/VantrelBackEnd.h"
+#include "analytics/GACenter.h"
 #include "engine/core/private_files.h"
 #include "foundation/GameSettings.h"
 
@@ -70,6 +73,17 @@ bool SetUpEngine(engine::Engine& engine, const CommandLine& options, const GameF
     if (options.size) engine.screen() = {options.size->width, options.size->height, engine.screen().dpi};
   }
   return true;
+}
+
+void ReleaseServices() {
+  // The next engine's analytics service asks its own prerequisites and reports its own start.
+  Vantrel::GACenter* analytics = Vantrel::GACenter::Instance();
+  analytics->SetService(nullptr);
+  analytics->passDependency = false;
+  analytics->bSendStartSessionLog = false;
+  VantrelBackEnd::SetClient(nullptr);
+  AccountServices::SetGoogleSignIn(nullptr);
+  AccountServices::SetShareSheet(nullptr);
 }
 
 }  // namespace app

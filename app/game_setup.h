@@ -21,4 +21,10 @@ struct GameFolders {
 // False with a one-line `error` when a settings file is bad or the data directory unusable.
 bool SetUpEngine(engine::Engine& engine, const CommandLine& options, const GameFolders& folders, std::string* error);
 
+// The game's services outlive the engine they were made for, and their threads answer through
+// its dispatcher: let go of them (the back-end client ends its session's threads, the sign-in
+// its event threads) before that engine goes, so that a later engine in the same process
+// makes its own.
+void ReleaseServices();
+
 }  // namespace app

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "account/AccountServices.h"
-#include "account/VantrelBackEnd.h"
-#include "analytics/GACenter.h"
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "app/headless_run.h"
@@ -90,12 +87,6 @@ int main(int argc, char** argv) {
   const std::filesystem::path artDir = folders.resources / "art";
   const int code = options.headless ? app::RunHeadless(engine, options, scene->build, artDir)
                                     : Play(engine, options, scene->build, artDir);
-  // The services outlive this engine; let go of them (and of the work they still run, which
-  // would answer through this engine's dispatcher) before the engine goes: the back-end
-  // client ends its session's threads, the sign-in its event threads.
-  Vantrel::GACenter::Instance()->SetService(nullptr);
-  VantrelBackEnd::SetClient(nullptr);
-  AccountServices::SetGoogleSignIn(nullptr);
-  AccountServices::SetShareSheet(nullptr);
+  app::ReleaseServices();
   return code;
 }

@@ -128,7 +128,12 @@ Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std:
   Reader limits{Section(root, "limits"), "limits.", std::nullopt};
   ReadLimits(limits, config.limits);
 
-  for (const Reader* reader : {&tokens, &top, &signin, &receipts, &faults, &limits}) {
+  Reader storage{Section(root, "storage"), "storage.", std::nullopt};
+  long long groupCommitMicros = config.storage.groupCommitWindow.count();
+  storage.Count("groupCommitMicroseconds", groupCommitMicros);
+  config.storage.groupCommitWindow = std::chrono::microseconds(std::min(groupCommitMicros, 1'000'000LL));
+
+  for (const Reader* reader : {&tokens, &top, &signin, &receipts, &faults, &limits, &storage}) {
     if (reader->error) return *reader->error;
   }
   return config;

@@ -36,6 +36,13 @@ struct LimitSettings {
   int expiredSessionsPerLogin = 100;  // expired sessions removed with each new one (bounded work)
 };
 
+// How the server writes to its database.
+struct StorageSettings {
+  // Score posts arriving within this window are written by one statement (PostgreSQL only);
+  // 0 writes each on its own.
+  std::chrono::microseconds groupCommitWindow{0};
+};
+
 struct ServiceConfig {
   std::chrono::seconds accessTokenLifetime{3600};
   std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
@@ -44,6 +51,7 @@ struct ServiceConfig {
   ReceiptSettings receipts;
   FaultSettings faults;
   LimitSettings limits;
+  StorageSettings storage;
 };
 
 // Reads a config JSON text. Relative key-file paths are taken from baseDirectory. Missing keys

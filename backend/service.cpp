@@ -27,8 +27,9 @@ Result<std::unique_ptr<Service>> Service::OpenSqlite(const std::string& path, Se
 Result<std::unique_ptr<Service>> Service::OpenDatabase(const std::string& location, ServiceConfig config,
                                                        std::shared_ptr<Clock> clock, const std::string& redisUrl,
                                                        size_t postgresConnections) {
-  auto storage = storage::IsPostgresUrl(location) ? storage::OpenPostgresStorage(location, postgresConnections)
-                                                  : storage::OpenSqliteStorage(location);
+  auto storage = storage::IsPostgresUrl(location)
+                     ? storage::OpenPostgresStorage(location, postgresConnections, config.storage.groupCommitWindow)
+                     : storage::OpenSqliteStorage(location);
   if (!storage) return storage.error();
   std::unique_ptr<storage::Storage> store = std::move(*storage);
   if (!redisUrl.empty()) store = storage::WithRedisRankIndex(std::move(store), redisUrl);

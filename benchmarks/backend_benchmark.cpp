@@ -16,6 +16,7 @@
 
 #include "backend/crypto.h"
 #include "backend/service.h"
+#include "benchmarks/fastest_run_reporter.h"
 #include "support/server_process.h"
 
 namespace {
@@ -182,51 +183,31 @@ BENCHMARK_CAPTURE(OverHttp, ScoreUpdate, ScoreUpdate)->Apply(HttpArguments);
 
 // --- draw: the run's figures and the own rank against the top-20 page ---
 
-// Keeps each benchmark's wall time per request while printing as usual. Over HTTP with 50
-// clients that is the wall time divided by all requests, the inverse of the throughput.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
-        perRequest_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    std::printf("\nOwn rank against the top-20 page, this run:\n");
-    for (const char* transport : {"Embedded", "OverHttp"}) {
-      for (const char* size : {"100000", "1000000"}) {
-        std::string suffix =
-            std::string("/") + size +
-            (std::string(transport) == "OverHttp" ? "/iterations:20/real_time/threads:50" : "/real_time");
-        double top = Find(std::string(transport) + "/Top20Page" + suffix);
-        double own = Find(std::string(transport) + "/OwnRank" + suffix);
-        if (top <= 0 || own <= 0) continue;
-        std::printf("  %-9s N=%-8s top-20 %9.1f us  own rank %9.1f us  own/top-20 %7.1f\n", transport, size, top * 1e6,
-                    own * 1e6, own / top);
-      }
+// Over HTTP with 50 clients a request's time is the wall time divided by all requests, the
+// inverse of the throughput.
+void PrintRatios(const FastestRunReporter& reporter) {
+  std::printf("\nOwn rank against the top-20 page, this run (fastest repetition):\n");
+  for (const std::string transport : {"Embedded", "OverHttp"}) {
+    for (const char* size : {"100000", "1000000"}) {
+      const std::string suffix =
+          std::string("/") + size + (transport == "OverHttp" ? "/iterations:20/real_time/threads:50" : "/real_time");
+      const double top = reporter.Seconds(transport + "/Top20Page" + suffix);
+      const double own = reporter.Seconds(transport + "/OwnRank" + suffix);
+      if (top <= 0 || own <= 0) continue;
+      std::printf("  %-9s N=%-8s top-20 %9.1f us  own rank %9.1f us  own/top-20 %7.1f\n", transport.c_str(), size,
+                  top * 1e6, own * 1e6, own / top);
     }
   }
-
- private:
-  double Find(const std::string& name) const {
-    auto found = perRequest_.find(name);
-    return found == perRequest_.end() ? 0 : found->second;
-  }
-  std::map<std::string, double> perRequest_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   worlds.clear();
   benchmark::Shutdown();
   return 0;

@@ -4,11 +4,11 @@
 //  - one frame of the main screen drawn off-screen at 1080 x 1920, against a memcpy of one
 //    1080 x 1920 frame buffer: at most 15 times;
 //  - one frame drawn while the reels spin, against replaying the very SDL calls that frame made
-//    on the same renderer with nothing of the game around them: at most 1 time;
+//    on the same renderer with nothing of the game around them: at most 1.1 times;
 //  - peak memory over an hour of auto-spin (216000 frames stepped as fast as they go, drawn
 //    once a second), against a separate bare SDL2 process (bare/bare_textures.cpp) with the
 //    same window, sound device and fonts and textures of the sizes the game held at its peak:
-//    resident at most 1.4 times, and flat: under 1 % more in the last half hour than at the
+//    resident at most 1.3 times, and flat: under 1 % more in the last half hour than at the
 //    fifth minute. The proportional share (PSS) is shown beside it. The game's raster cache is
 //    filled first by a separate run of this program (--fill-raster-cache=DIR), as a player's
 //    is by the game's first start.
@@ -38,6 +38,7 @@
 #include "analytics/InappReviewManager.h"
 #include "app/game_setup.h"
 #include "app/scene/game_scene.h"
+#include "benchmarks/fastest_run_reporter.h"
 #include "engine/ui/toggle.h"
 #include "foundation/GameProperty.h"
 #include "frontend/sdl/audio_output.h"
@@ -74,7 +75,10 @@ struct Game {
     // until answered; a review service that answers at once keeps it spinning.
     InappReviewManager::SetReviewService(std::make_shared<platform::FakeReviewService>());
   }
-  ~Game() { InappReviewManager::SetReviewService(nullptr); }
+  ~Game() {
+    InappReviewManager::SetReviewService(nullptr);
+    app::ReleaseServices();
+  }
   void Build() {
     scene = BuildGameScene(engine);
     engine.Step();
@@ -321,15 +325,16 @@ void BM_DrawSpinningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSpinningFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The SDL calls of that frame drawn whole (every picture, as a renderer with no layer draws
-// it), replayed on the same renderer with nothing of the game around them.
+// The very SDL calls a spinning frame of the game made (its static layer and the reels over
+// it, as BM_DrawSpinningFrame draws them), replayed on the same renderer with nothing of the
+// game around them.
 void BM_ReplaySpinningFrame(benchmark::State& state) {
   SpinningFrame spinning;
-  frontend::OffscreenRenderer whole(kArt, spinning.game.engine.log());  // has never drawn: no layer
   std::vector<std::function<void()>> calls;
   std::string error;
+  spinning.game.engine.Step();
   recording = &calls;
-  SDL_Surface* surface = whole.Render(spinning.game.engine, &error);
+  SDL_Surface* surface = spinning.renderer.Render(spinning.game.engine, &error);
   recording = nullptr;
   if (!surface) return state.SkipWithError(error.c_str());
   for (auto _ : state) {  // the calls carry their renderer, and end with its present
@@ -462,31 +467,6 @@ BareFigures RunBareProcess(const HourFigures& f) {
   return bare;
 }
 
-// --- update: every run's seconds per iteration, while printing as usual ---
-
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With --benchmark_repetitions the fastest repetition counts: others were slowed by the
-    // rest of the machine, never sped up.
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      const auto [it, bNew] = seconds_.emplace(run.run_name.function_name, seconds);
-      if (!bNew) it->second = std::min(it->second, seconds);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Seconds(const std::string& name) const {  // 0 when it did not run
-    const auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 // --- draw: the goals as ratios of this run ---
 
 class Goals {
@@ -503,7 +483,7 @@ class Goals {
   bool bMet_ = true;
 };
 
-void PrintTimes(const RecordingReporter& r, Goals& goals) {
+void PrintTimes(const FastestRunReporter& r, Goals& goals) {
   const double logic = r.Seconds("BM_SpinFrameLogic"), draw = r.Seconds("BM_DrawMainScreen");
   const double copy = r.Seconds("BM_FrameBufferCopy");
   const double spinning = r.Seconds("BM_DrawSpinningFrame"), replay = r.Seconds("BM_ReplaySpinningFrame");
@@ -511,7 +491,7 @@ void PrintTimes(const RecordingReporter& r, Goals& goals) {
   std::printf("\nRatios measured in this run (%ld cores):\n", sysconf(_SC_NPROCESSORS_ONLN));
   goals.Check("spinning frame's logic / 60 Hz frame", logic / kFrameBudget, 0.005);
   if (copy > 0) goals.Check("main screen drawn at 1080 x 1920 / memcpy of its frame buffer", draw / copy, 15);
-  if (replay > 0) goals.Check("spinning frame drawn / its SDL calls replayed", spinning / replay, 1);
+  if (replay > 0) goals.Check("spinning frame drawn / its own SDL calls replayed", spinning / replay, 1.1);
   if (sdl > 0)
     std::printf("%-62s %9.4f  (%.1f ms / %.1f ms; not a goal: see window_benchmark)\n",
                 "in-process start to first frame / SDL's dummy start", start / sdl, start * 1e3, sdl * 1e3);
@@ -529,7 +509,7 @@ void PrintHour(const HourFigures& f, const BareFigures& bare, Goals& goals) {
               bare.pssMiB);
   if (bare.pssMiB > 0)
     std::printf("%-62s %9.4f\n", "proportional memory / the bare process's", f.peakPssMiB / bare.pssMiB);
-  goals.Check("peak resident memory / the bare process's", bare.peakMiB > 0 ? f.peakMiB / bare.peakMiB : 0, 1.4);
+  goals.Check("peak resident memory / the bare process's", bare.peakMiB > 0 ? f.peakMiB / bare.peakMiB : 0, 1.3);
   // Flat: from minute 5 (every look of the screen seen) to the end, nothing piles up.
   const double atFive = f.minutes[4];
   const double lastHalf = *std::max_element(f.minutes.begin() + 30, f.minutes.end());
@@ -575,7 +555,7 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-  RecordingReporter reporter;
+  FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   Goals goals;

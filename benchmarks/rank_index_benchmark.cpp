@@ -18,6 +18,7 @@
 #include "backend/storage/postgres_storage.h"
 #include "backend/storage/redis_connection.h"
 #include "backend/storage/redis_rank_index.h"
+#include "benchmarks/fastest_run_reporter.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ std::string Env(const char* name) {
 
 void RunSql(const std::string& url, const std::string& sql) {
   PGconn* connection = PQconnectdb(url.c_str());
-  PQsetNoticeReceiver(connection, [](void*, const PGresult*) {}, nullptr);
+  PQsetNoticeReceiver(
+      connection, [](void*, const PGresult*) {}, nullptr);
   PQclear(PQexec(connection, sql.c_str()));
   PQfinish(connection);
 }
@@ -151,41 +153,26 @@ BENCHMARK(Top20Page)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(OwnRankFromRedis)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(OwnRankFromPostgres)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.iterations > 0 && !run.error_occurred) {
-        perRequest_[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto top = perRequest_.find("Top20Page"), own = perRequest_.find("OwnRankFromRedis"),
-         database = perRequest_.find("OwnRankFromPostgres");
-    if (top == perRequest_.end() || own == perRequest_.end()) return;
-    std::printf(
-        "\nAt %zu ranked players, this run: top-20 page %.1f us, own rank %.1f us (Redis index), "
-        "own/top-20 %.2f (goal <= 3)",
-        kPlayers, top->second * 1e6, own->second * 1e6, own->second / top->second);
-    if (database != perRequest_.end()) std::printf("; own rank from PostgreSQL alone %.1f us", database->second * 1e6);
-    std::printf("\n");
-  }
-
- private:
-  std::map<std::string, double> perRequest_;
-};
+void PrintRatio(const FastestRunReporter& reporter) {
+  const double top = reporter.Seconds("Top20Page"), own = reporter.Seconds("OwnRankFromRedis");
+  const double database = reporter.Seconds("OwnRankFromPostgres");
+  if (top <= 0 || own <= 0) return;
+  std::printf(
+      "\nAt %zu ranked players, this run (fastest repetition): top-20 page %.1f us, own rank %.1f us (Redis "
+      "index), own/top-20 %.2f (goal <= 3)",
+      kPlayers, top * 1e6, own * 1e6, own / top);
+  if (database > 0) std::printf("; own rank from PostgreSQL alone %.1f us", database * 1e6);
+  std::printf("\n");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   world.reset();
   benchmark::Shutdown();
   return 0;

@@ -2,7 +2,8 @@
 # The figures of the back-end for many players, each a ratio measured in one run, on a
 # throw-away PostgreSQL and Redis (scripts/test-services.sh) and berrimax-servers on loopback:
 #   1. the own rank at 10^6 players (Redis index) against a top-20 page      goal <= 3
-#   2. score updates per second against redis-benchmark ZADD on this machine  goal >= 0.5
+#   2. score updates per second against a bare one-row pgbench upsert          goal >= 0.8
+#      and, with group commit on, against redis-benchmark ZADD                 goal >= 0.5
 #   3. the game's request mix with 200 players: p99 against p50               goal <= 10
 #   4. the same mix through two servers against one: throughput               goal >= 1.6
 # Each role runs on cores of its own, as it would on a host of its own: the load generator and
@@ -35,11 +36,11 @@ jq --arg keys "$PWD/resources/" '.signin.publicKeyFile |= $keys + . | .receipts.
   | .limits.signinsPerMinute = 0' resources/server-config.json >"$config"
 
 servers=()
-start_server() {  # start_server PORT CORES
+start_server() {  # start_server PORT CORES [CONFIG]
   local pin=()
   [ "$pinned" = 1 ] && pin=(taskset -c "$2")  # taskset execs the server: $! is the server
   "${pin[@]}" "$build/berrimax-server" --listen "127.0.0.1:$1" --db "$BERRIMAX_TEST_POSTGRES" --redis "$BERRIMAX_TEST_REDIS" \
-    --config "$config" --threads 256 >/dev/null 2>&1 &
+    --config "${3:-$config}" --threads 256 >/dev/null 2>&1 &
   servers+=($!)
   for _ in $(seq 100); do
     curl -sf "http://127.0.0.1:$1/v1/time" >/dev/null && return 0
@@ -64,13 +65,37 @@ start_server 18801 "${server_cores[0]}"
 start_server 18802 "${server_cores[1]}"
 load() { "$build/tools/berrimax-load" "$@"; }
 
-echo "== 2. score updates per second against redis-benchmark ZADD"
+echo "== 2. score updates per second against a bare pgbench upsert, and with group commit against ZADD"
 scores=$(load --server 127.0.0.1:18801 --players 50 --seconds "$seconds" --mix scores)
 echo "$scores"
 updates=$(echo "$scores" | field throughput)
+# The yardstick: one-row upserts that keep the higher score, 50 clients, prepared statements,
+# on the same database from the load generator's cores.
+pgbench_dir=$(mktemp -d)
+psql -q "$BERRIMAX_TEST_POSTGRES" -c "CREATE TABLE IF NOT EXISTS bench_scores (id INTEGER PRIMARY KEY, score BIGINT NOT NULL)"
+cat >"$pgbench_dir/upsert.sql" <<'SQL'
+\set id random(1, 100000)
+\set score random(1, 10000000)
+INSERT INTO bench_scores (id, score) VALUES (:id, :score) ON CONFLICT (id) DO UPDATE SET score = GREATEST(bench_scores.score, excluded.score);
+SQL
+upserts=$(pgbench -n -M prepared -c 50 -j 4 -T "$seconds" -f "$pgbench_dir/upsert.sql" "$BERRIMAX_TEST_POSTGRES" 2>/dev/null |
+  sed -n 's/^tps = \([0-9.]*\).*/\1/p' | tail -1)
+rm -rf "$pgbench_dir"
+echo "score updates ${updates}/s, pgbench one-row upsert ${upserts}/s: ratio $(echo "scale=3; $updates / $upserts" | bc)"
 zadd=$(redis-benchmark -s "${BERRIMAX_TEST_REDIS#unix://}" -n 200000 -c 50 -q -t zadd 2>/dev/null | tr '\r' '\n' |
   sed -n 's/^ZADD: \([0-9.]*\) requests per second.*/\1/p' | tail -1)
-echo "score updates ${updates}/s, redis-benchmark ZADD ${zadd}/s: ratio $(echo "scale=3; $updates / $zadd" | bc)"
+# The same with group commit: the posts of each 2 ms window in one statement.
+grouped_config="$build/scale-server-config-grouped.json"
+jq '.storage.groupCommitMicroseconds = 2000' "$config" >"$grouped_config"
+start_server 18803 "${server_cores[1]}" "$grouped_config"
+grouped=$(load --server 127.0.0.1:18803 --players 200 --seconds "$seconds" --mix scores)
+echo "$grouped"
+grouped_updates=$(echo "$grouped" | field throughput)
+kill "${servers[-1]}" && wait "${servers[-1]}" 2>/dev/null || true
+unset 'servers[-1]'
+rm -f "$grouped_config"
+echo "score updates with group commit ${grouped_updates}/s (200 players), redis-benchmark ZADD ${zadd}/s:" \
+  "ratio $(echo "scale=3; $grouped_updates / $zadd" | bc)"
 # The floor under any request: GET /v1/time touches neither database nor index.
 bare=$(load --server 127.0.0.1:18801 --players 50 --seconds "$seconds" --mix time | field throughput)
 echo "bare requests (GET /v1/time) ${bare}/s: ratio $(echo "scale=3; $bare / $zadd" | bc) of ZADD"

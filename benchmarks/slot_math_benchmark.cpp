@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/fastest_run_reporter.h"
 #include "slot/BoardDraw.h"
 #include "slot/SlotMathematics.h"
 #include "slot/SpinEnumeration.h"
@@ -126,36 +127,9 @@ BENCHMARK(BM_SimulatedSpinsOneCore)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_SimulatedSpinsAllCores(benchmark::State& state) { Simulate(state, SlotMathematics::AvailableCores()); }
 BENCHMARK(BM_SimulatedSpinsAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// --- update: collect every run's seconds per iteration while printing as usual ---
-
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal: a reporter of our own does not see --benchmark_color.
-  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With --benchmark_repetitions the fastest repetition counts: others were slowed by the
-    // rest of the machine, never sped up.
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      const auto [it, bNew] = seconds_.emplace(run.benchmark_name(), seconds);
-      if (!bNew) it->second = std::min(it->second, seconds);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Seconds per iteration, or 0 when the benchmark did not run (filtered out).
-  double Seconds(const std::string& name) const {
-    const auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 // --- draw: the goals as ratios of this run ---
 
-bool PrintGoals(const RecordingReporter& r) {
+bool PrintGoals(const FastestRunReporter& r) {
   bool bMet = true;
   auto goal = [&](const char* what, double ratio, double bound, bool bAtLeast) {
     if (ratio <= 0) return;  // one side was filtered out
@@ -210,7 +184,7 @@ bool PrintGoals(const RecordingReporter& r) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  RecordingReporter reporter;
+  FastestRunReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return PrintGoals(reporter) ? 0 : 1;

@@ -1,12 +1,14 @@
 // The game as a player starts it, in a real window, against bare SDL2 (bare/bare_window.cpp),
 // each goal a ratio of two figures of this run:
-//  - exec to the first presented frame ("first frame shown" on stderr), warm: at most 1.15
-//    times the bare program's, which opens the same window and renderer the same way and
-//    presents one cleared frame;
+//  - exec to the first presented frame ("first frame shown" on stderr), warm: at most 1.1
+//    times the bare program's, which opens the same window and the renderer the game ends up
+//    with (without the game's OpenGL probe) and presents one cleared frame;
 //  - the same cold, the files both programs read (the game's raster cache too) dropped from
-//    the page cache first: at most 1.3 times. The very first start, cold with no raster cache
+//    the page cache first: at most 1.2 times. The very first start, cold with no raster cache
 //    yet, is shown beside it;
-//  - CPU time per second with the main screen open and nothing moving: at most 3 % of a core.
+//  - CPU time per second with the main screen open and nothing moving: at most 2 % of a core.
+// The game starts as on every day but the first: signed in (a guest with a nickname, made by a
+// headless run first), so it opens on the main screen, not the login screen.
 // Needs a display; on a machine without one:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/benchmarks/window_benchmark [--runs=N]
 #include <fcntl.h>
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -196,6 +199,26 @@ struct Goals {
   }
 };
 
+// A guest with a nickname in `data`, signed in by a headless run of the game, so that the
+// timed starts open on the main screen as a returning player's do.
+bool SignIn(const fs::path& data) {
+  const fs::path script = kScratch / "sign-in.txt";
+  fs::create_directories(kScratch);
+  std::ofstream(script) << "frames 2\nclick GuestLoginButton\nwait 1\ntype NicknameField Bench\n"
+                           "click CreateNickButton\nwait 1\nexpect Canvas/MainPanel active true\n";
+  const std::string command = std::string(BERRIMAX_EXE) + " --headless --quiet --data-dir '" + data.string() +
+                              "' --script '" + script.string() + "' >/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+// Whether the game remembered this display as drawing OpenGL on the processor, so that the
+// bare program opens the renderer the game ends up with.
+bool DrawsInSoftware(const fs::path& cache) {
+  std::ifstream verdict(cache / "berrimax" / "display.json");
+  const std::string text((std::istreambuf_iterator<char>(verdict)), std::istreambuf_iterator<char>());
+  return text.find("\"software\":true") != std::string::npos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,7 +235,11 @@ int main(int argc, char** argv) {
   const fs::path data = kScratch / "data", warmCache = kScratch / "cache";
   fs::create_directories(warmCache);
   const std::vector<std::string> game = {BERRIMAX_EXE, "--data-dir", data.string()};
-  const std::vector<std::string> bare = {BARE_WINDOW_EXE};
+  std::vector<std::string> bare = {BARE_WINDOW_EXE};
+  if (!SignIn(data)) {
+    std::fprintf(stderr, "window_benchmark: the headless sign-in failed\n");
+    return 1;
+  }
   std::printf("load average before: %s\n", LoadAverage().c_str());
 
   // Two untimed starts: the game's data directory and raster cache are made, the files read.
@@ -228,6 +255,7 @@ int main(int argc, char** argv) {
     bareFiles.insert(b.mappedFiles.begin(), b.mappedFiles.end());
     Stop(g), Stop(b);
   }
+  if (DrawsInSoftware(warmCache)) bare.insert(bare.begin() + 1, "--software");
   AddTree(BERRIMAX_RESOURCES_DIR, gameFiles);
   gameFiles.insert(data.string());  // directories are skipped when opened for eviction
   AddTree(data, gameFiles);
@@ -292,9 +320,9 @@ int main(int argc, char** argv) {
   std::printf("idle CPU, %.0f s: game %.2f %% of a core, bare window %.2f %%\n\n", idleSeconds, idleShare * 100,
               bareIdleShare * 100);
   Goals goals;
-  goals.Check("exec to first frame, warm: game / bare", Median(warmGame) / Median(warmBare), 1.15);
-  goals.Check("exec to first frame, cold: game / bare", Median(coldGame) / Median(coldBare), 1.3);
-  goals.Check("idle CPU, main screen, nothing moving (share of a core)", idleShare, 0.03);
+  goals.Check("exec to first frame, warm: game / bare", Median(warmGame) / Median(warmBare), 1.1);
+  goals.Check("exec to first frame, cold: game / bare", Median(coldGame) / Median(coldBare), 1.2);
+  goals.Check("idle CPU, main screen, nothing moving (share of a core)", idleShare, 0.02);
   std::error_code ec;
   fs::remove_all(kScratch, ec);
   return goals.met ? 0 : 1;

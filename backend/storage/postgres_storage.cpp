@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
+#include "backend/storage/group_commit.h"
 #include "backend/storage/postgres_connection.h"
 
 namespace backend::storage {
@@ -34,6 +37,9 @@ namespace {
 #define BACKEND_EXEC(connection, sql, ...)                                                \
   if (auto ran_ = (connection).Run(sql, __VA_ARGS__); !ran_ || ran_->IsUniqueViolation()) \
     return ran_ ? InternalError("The server could not write its data. Please try again.") : ran_.error();
+
+// The most posts one group-commit statement writes.
+constexpr std::size_t kLargestScoreGroup = 256;
 
 // Any fixed number: the advisory lock that lets one server at a time migrate the schema.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(735021)";
@@ -84,7 +90,8 @@ constexpr const char* kRankOfEntry =
 
 class PostgresStorage : public Storage {
  public:
-  PostgresStorage(const std::string& conninfo, size_t maxConnections) : pool_(conninfo, maxConnections) {}
+  PostgresStorage(const std::string& conninfo, size_t maxConnections, std::chrono::microseconds groupCommitWindow)
+      : pool_(conninfo, maxConnections), groupCommitWindow_(groupCommitWindow) {}
 
   Status Open() { return Migrate(); }
 
@@ -224,43 +231,130 @@ class PostgresStorage : public Storage {
     });
   }
 
+  // One statement in autocommit, so one round trip. Touching the row locks it before its
+  // columns are written (the columns are written from what the touch returned), so writes to
+  // one row from several servers go one at a time.
   Result<WriteOutcome> UpdateRow(const std::string& table, const std::string& rowInDate, const std::string& ownerInDate,
                                  const Columns& columns, Time now) override {
-    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
-      // Touching the row first locks it: writes to one row from several servers go one at a time.
-      BACKEND_RUN(touch, db,
-                  "UPDATE game_rows SET updated_at = $1 WHERE in_date = $2 AND table_name = $3 RETURNING owner_in_date",
-                  {Param(Micros(now)), Param(rowInDate), Param(table)});
-      if (touch.Rows() == 0) return WriteOutcome::NotFound;
-      if (touch.Text(0, 0) != ownerInDate) return Abandon(db, WriteOutcome::Forbidden);
-      BACKEND_TRY(SetColumns(db, rowInDate, columns, false));
-      return WriteOutcome::Done;
+    std::vector<std::string> names;
+    std::vector<std::int64_t> values;
+    for (const auto& [name, value] : columns) names.push_back(name), values.push_back(value);
+    return Read([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(
+          update, db,
+          "WITH owner AS (SELECT owner_in_date FROM game_rows WHERE in_date = $2::text AND table_name = $3),"
+          " touched AS (UPDATE game_rows SET updated_at = $1 WHERE in_date = $2::text AND table_name = $3"
+          "  AND owner_in_date = $4 RETURNING in_date),"
+          " written AS (INSERT INTO game_row_columns (row_in_date, name, value)"
+          "  SELECT t.in_date, c.name, c.value FROM touched t, unnest($5::text[], $6::integer[]) AS c(name, value)"
+          "  ON CONFLICT (row_in_date, name) DO UPDATE SET value = excluded.value)"
+          " SELECT owner_in_date FROM owner",
+          {Param(Micros(now)), Param(rowInDate), Param(table), Param(ownerInDate), Param(TextArray(names)),
+           Param(IntArray(values))});
+      if (update.Rows() == 0) return WriteOutcome::NotFound;
+      return update.Text(0, 0) == ownerInDate ? WriteOutcome::Done : WriteOutcome::Forbidden;
     });
   }
 
   // --- rank tables ---
 
+  // One statement in autocommit, so one round trip: the owner check, the row's column, the best
+  // score and the table's count are all or nothing, as a transaction would make them. A lower
+  // or equal post changes nothing, not even the time the best was reached; xmax = 0 tells a
+  // first score from a raised one.
   Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table, const std::string& rowInDate,
                                       const std::string& ownerInDate, const std::string& column, std::int32_t score,
-                                      Time now) override {
-    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
-      BACKEND_RUN(owner, db, "SELECT owner_in_date FROM game_rows WHERE in_date = $1 AND table_name = $2",
-                  {Param(rowInDate), Param(table)});
-      if (owner.Rows() == 0) return WriteOutcome::NotFound;
-      if (owner.Text(0, 0) != ownerInDate) return WriteOutcome::Forbidden;
-      BACKEND_TRY(SetColumns(db, rowInDate, Columns{{column, score}}, true));
-      // One statement keeps the best: a lower or equal post changes nothing, not even the
-      // time the best was reached. xmax = 0 tells a first score from a raised one.
-      BACKEND_RUN(raise, db,
-                  "INSERT INTO rank_scores AS s (rank_id, owner_in_date, score, reached_at, reached_order) "
-                  "VALUES ($1, $2, $3, $4, nextval('rank_reached_order')) "
-                  "ON CONFLICT (rank_id, owner_in_date) DO UPDATE SET score = excluded.score, "
-                  "reached_at = excluded.reached_at, reached_order = excluded.reached_order "
-                  "WHERE s.score < excluded.score RETURNING (xmax = 0) AS first",
-                  {Param(rankId), Param(ownerInDate), Param(static_cast<std::int64_t>(score)), Param(Micros(now))});
-      if (raise.Rows() > 0 && raise.Bool(0, 0)) BACKEND_TRY(CountRanked(db, rankId, 1));
+                                      Time now, std::optional<RankEntry>* raisedEntry) override {
+    if (groupCommitWindow_.count() > 0) {
+      ScorePostOutcome posted = ScoreGroup(rankId, table, column).Submit({rowInDate, ownerInDate, score, now});
+      if (raisedEntry) *raisedEntry = std::move(posted.raised);
+      return posted.outcome;
+    }
+    return Read([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(
+          post, db,
+          "WITH owner AS (SELECT owner_in_date FROM game_rows WHERE in_date = $1::text AND table_name = $2),"
+          " allowed AS (SELECT 1 FROM owner WHERE owner_in_date = $3::text),"
+          " best_column AS (INSERT INTO game_row_columns AS c (row_in_date, name, value)"
+          "  SELECT $1::text, $4::text, $5::integer FROM allowed"
+          "  ON CONFLICT (row_in_date, name) DO UPDATE SET value = GREATEST(c.value, excluded.value)),"
+          " raised AS (INSERT INTO rank_scores AS s (rank_id, owner_in_date, score, reached_at, reached_order)"
+          "  SELECT $6::text, $3::text, $5::bigint, $7::bigint, nextval('rank_reached_order') FROM allowed"
+          "  ON CONFLICT (rank_id, owner_in_date) DO UPDATE SET score = excluded.score,"
+          "  reached_at = excluded.reached_at, reached_order = excluded.reached_order"
+          "  WHERE s.score < excluded.score RETURNING (xmax = 0) AS first, score, reached_order),"
+          " counted AS (INSERT INTO rank_counts AS n (rank_id, total) SELECT $6::text, 1 FROM raised WHERE first"
+          "  ON CONFLICT (rank_id) DO UPDATE SET total = n.total + excluded.total)"
+          " SELECT o.owner_in_date, r.score, r.reached_order FROM owner o LEFT JOIN raised r ON true",
+          {Param(rowInDate), Param(table), Param(ownerInDate), Param(column), Param(static_cast<std::int64_t>(score)),
+           Param(rankId), Param(Micros(now))});
+      if (post.Rows() == 0) return WriteOutcome::NotFound;
+      if (post.Text(0, 0) != ownerInDate) return WriteOutcome::Forbidden;
+      if (raisedEntry && !post.IsNull(0, 1)) *raisedEntry = RankEntry{ownerInDate, post.Int(0, 1), post.Int(0, 2)};
       return WriteOutcome::Done;
     });
+  }
+
+  // With group commit: the posts of one window in one statement, each checked as a single post
+  // is. An owner posting twice in a group counts with its higher score; posts are written in
+  // owner order, so two servers' groups lock the same rows in the same order. A statement that
+  // fails (a deadlock with another server's group, a lost connection) is tried again: raising
+  // a best score twice changes nothing.
+  std::vector<ScorePostOutcome> WriteScoreGroup(const std::vector<ScorePost>& posts, const std::string& rankId,
+                                                const std::string& table, const std::string& column, Time now) {
+    std::vector<std::string> rows, owners;
+    std::vector<std::int64_t> scores;
+    for (const ScorePost& post : posts) {
+      rows.push_back(post.rowInDate);
+      owners.push_back(post.ownerInDate);
+      scores.push_back(post.score);
+    }
+    Result<std::vector<ScorePostOutcome>> written =
+        InternalError("The server could not write its data. Please try again.");
+    for (int attempt = 0; attempt < 3 && !written; ++attempt) {
+      written = Read([&](PgConnection& db) -> Result<std::vector<ScorePostOutcome>> {
+        BACKEND_RUN(
+            group, db,
+            "WITH posts AS (SELECT * FROM unnest($1::text[], $2::text[], $3::bigint[]) WITH ORDINALITY"
+            "  AS p(row_in_date, owner, score, n)),"
+            " checked AS (SELECT p.n, p.row_in_date, p.owner, p.score, g.owner_in_date AS holder FROM posts p"
+            "  LEFT JOIN game_rows g ON g.in_date = p.row_in_date AND g.table_name = $4),"
+            " allowed AS (SELECT DISTINCT ON (owner) row_in_date, owner, score FROM checked"
+            "  WHERE holder = owner ORDER BY owner, score DESC),"
+            " best_column AS (INSERT INTO game_row_columns AS c (row_in_date, name, value)"
+            "  SELECT row_in_date, $5::text, score::integer FROM allowed ORDER BY owner"
+            "  ON CONFLICT (row_in_date, name) DO UPDATE SET value = GREATEST(c.value, excluded.value)),"
+            " raised AS (INSERT INTO rank_scores AS s (rank_id, owner_in_date, score, reached_at, reached_order)"
+            "  SELECT $6::text, owner, score, $7::bigint, nextval('rank_reached_order') FROM allowed"
+            "  ORDER BY owner"
+            "  ON CONFLICT (rank_id, owner_in_date) DO UPDATE SET score = excluded.score,"
+            "  reached_at = excluded.reached_at, reached_order = excluded.reached_order"
+            "  WHERE s.score < excluded.score RETURNING (xmax = 0) AS first, owner_in_date, score, reached_order),"
+            " counted AS (INSERT INTO rank_counts AS n (rank_id, total)"
+            "  SELECT $6::text, count(*) FROM raised WHERE first HAVING count(*) > 0"
+            "  ON CONFLICT (rank_id) DO UPDATE SET total = n.total + excluded.total)"
+            " SELECT c.holder, r.score, r.reached_order FROM checked c"
+            "  LEFT JOIN raised r ON r.owner_in_date = c.owner AND c.holder = c.owner ORDER BY c.n",
+            {Param(TextArray(rows)), Param(TextArray(owners)), Param(IntArray(scores)), Param(table), Param(column),
+             Param(rankId), Param(Micros(now))});
+        std::vector<ScorePostOutcome> outcomes;
+        for (int i = 0; i < group.Rows() && i < static_cast<int>(posts.size()); ++i) {
+          const std::string& owner = posts[static_cast<std::size_t>(i)].ownerInDate;
+          ScorePostOutcome outcome;
+          if (group.IsNull(i, 0)) {
+            outcome.outcome = WriteOutcome::NotFound;
+          } else if (group.Text(i, 0) != owner) {
+            outcome.outcome = WriteOutcome::Forbidden;
+          } else if (!group.IsNull(i, 1)) {
+            outcome.raised = RankEntry{owner, group.Int(i, 1), group.Int(i, 2)};
+          }
+          outcomes.push_back(std::move(outcome));
+        }
+        return outcomes;
+      });
+    }
+    if (written) return std::move(*written);
+    return std::vector<ScorePostOutcome>(posts.size(), ScorePostOutcome{written.error(), std::nullopt});
   }
 
   Result<RankPage> ListRanks(const std::string& rankId, int limit, long long offset) override {
@@ -369,7 +463,20 @@ class PostgresStorage : public Storage {
     });
   }
 
- private:
+  // The group-commit gatherer of one rank table's posts, made on its first post. A group is
+  // written at the time of its latest post: its posts are a window's milliseconds apart.
+  GroupCommit& ScoreGroup(const std::string& rankId, const std::string& table, const std::string& column) {
+    std::lock_guard lock(groupsMutex_);
+    auto& group = scoreGroups_[rankId + '\n' + table + '\n' + column];
+    if (!group) {
+      group = std::make_unique<GroupCommit>(groupCommitWindow_, kLargestScoreGroup,
+                                            [this, rankId, table, column](const std::vector<ScorePost>& posts) {
+                                              return WriteScoreGroup(posts, rankId, table, column, posts.back().now);
+                                            });
+    }
+    return *group;
+  }
+
   // Runs body in one transaction on a pooled connection; commits when it succeeds, rolls back
   // otherwise (also after a constraint refused a statement).
   template <class Body>
@@ -393,13 +500,6 @@ class PostgresStorage : public Storage {
     auto lease = pool_.Borrow();
     if (!lease) return lease.error();
     return body(**lease);
-  }
-
-  // Rolls back the work of a write that turned out to be refused, and answers outcome.
-  static Result<WriteOutcome> Abandon(PgConnection& db, WriteOutcome outcome) {
-    BACKEND_TRY(db.Execute("ROLLBACK"));
-    BACKEND_TRY(db.Execute("BEGIN"));  // Write commits an empty transaction after us
-    return outcome;
   }
 
   Status Migrate() {
@@ -521,12 +621,16 @@ class PostgresStorage : public Storage {
   }
 
   PgPool pool_;
+  const std::chrono::microseconds groupCommitWindow_;  // 0: every post is its own statement
+  std::mutex groupsMutex_;
+  std::map<std::string, std::unique_ptr<GroupCommit>> scoreGroups_;
 };
 
 }  // namespace
 
-Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo, size_t maxConnections) {
-  auto storage = std::make_unique<PostgresStorage>(conninfo, maxConnections);
+Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo, size_t maxConnections,
+                                                     std::chrono::microseconds groupCommitWindow) {
+  auto storage = std::make_unique<PostgresStorage>(conninfo, maxConnections, groupCommitWindow);
   if (auto status = storage->Open(); !status) return status.error();
   return std::unique_ptr<Storage>(std::move(storage));
 }

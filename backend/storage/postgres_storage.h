@@ -7,6 +7,7 @@
 // and recorded in the table schema_migrations.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,11 @@ bool IsPostgresUrl(const std::string& location);
 constexpr size_t kDefaultPostgresConnections = 32;
 
 // Connects to the database (a libpq URL or key=value text) and brings its schema up to date;
-// opens at most maxConnections connections, on demand.
+// opens at most maxConnections connections, on demand. A groupCommitWindow above zero writes
+// the score posts that arrive within that window in one statement (storage/group_commit.h).
 Result<std::unique_ptr<Storage>> OpenPostgresStorage(const std::string& conninfo,
-                                                     size_t maxConnections = kDefaultPostgresConnections);
+                                                     size_t maxConnections = kDefaultPostgresConnections,
+                                                     std::chrono::microseconds groupCommitWindow = {});
 
 const std::vector<Migration>& PostgresMigrations();
 

@@ -80,14 +80,14 @@ class RedisRankedStorage : public Storage {
 
   Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table, const std::string& rowInDate,
                                       const std::string& ownerInDate, const std::string& column, std::int32_t score,
-                                      Time now) override {
-    auto raised = db_->RaiseRankScore(rankId, table, rowInDate, ownerInDate, column, score, now);
+                                      Time now, std::optional<RankEntry>* raisedEntry) override {
+    std::optional<RankEntry> entry;
+    auto raised = db_->RaiseRankScore(rankId, table, rowInDate, ownerInDate, column, score, now, &entry);
     if (!raised || *raised != WriteOutcome::Done) return raised;
     Remember(rankId);
-    auto entry = db_->FindRankEntry(rankId, ownerInDate);
-    if (entry && *entry) {
-      if (!Index(rankId, **entry)) missedWrites_ = true;
-    }
+    // Only a raised best moves the index; the database hands over the entry it wrote.
+    if (entry && !Index(rankId, *entry)) missedWrites_ = true;
+    if (raisedEntry) *raisedEntry = std::move(entry);
     return raised;
   }
 

@@ -223,7 +223,17 @@ class SqliteStorage : public Storage {
 
   Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table, const std::string& rowInDate,
                                       const std::string& ownerInDate, const std::string& column, std::int32_t score,
-                                      Time now) override {
+                                      Time now, std::optional<RankEntry>* raisedEntry) override {
+    // The entry as the raise left it, for an outside rank index.
+    const auto handOver = [&](Connection& db) -> Status {
+      if (!raisedEntry) return Ok();
+      BACKEND_PREPARE(entry, db, "SELECT reached_order FROM rank_scores WHERE rank_id = ? AND owner_in_date = ?");
+      entry.Bind(1, rankId).Bind(2, ownerInDate);
+      auto found = entry.Step();
+      if (!found) return found.error();
+      if (*found) *raisedEntry = RankEntry{ownerInDate, score, entry.Int(0)};
+      return Ok();
+    };
     return Write([&](Connection& db) -> Result<WriteOutcome> {
       auto owned = CheckOwner(db, table, rowInDate, ownerInDate);
       if (!owned || *owned != WriteOutcome::Done) return owned;
@@ -244,6 +254,7 @@ class SqliteStorage : public Storage {
             raise.Bind(1, score).Bind(2, Micros(now)).Bind(3, rankId).Bind(4, ownerInDate).Bind(5, score).Run());
         BACKEND_TRY(CountInBucket(db, rankId, old, -1));
         BACKEND_TRY(CountInBucket(db, rankId, score, +1));
+        BACKEND_TRY(handOver(db));
         return WriteOutcome::Done;
       }
       BACKEND_PREPARE(first, db,
@@ -252,6 +263,7 @@ class SqliteStorage : public Storage {
       BACKEND_TRY(first.Bind(1, rankId).Bind(2, ownerInDate).Bind(3, score).Bind(4, Micros(now)).Run());
       BACKEND_TRY(CountRanked(db, rankId, 1));
       BACKEND_TRY(CountInBucket(db, rankId, score, +1));
+      BACKEND_TRY(handOver(db));
       return WriteOutcome::Done;
     });
   }

@@ -129,10 +129,13 @@ class Storage {
   // --- rank tables ---
   // Raises the owner's score in the rank table and the row's column to score, never lowers
   // either; the time a score is first reached orders ties. Done, NotFound (no such row),
-  // Forbidden (the row belongs to another account).
+  // Forbidden (the row belongs to another account). `raised`, when given, receives the owner's
+  // new entry when the post raised (or first set) the best score, and stays empty otherwise,
+  // so an outside rank index is kept in step without reading the entry again.
   virtual Result<WriteOutcome> RaiseRankScore(const std::string& rankId, const std::string& table,
                                               const std::string& rowInDate, const std::string& ownerInDate,
-                                              const std::string& column, std::int32_t score, Time now) = 0;
+                                              const std::string& column, std::int32_t score, Time now,
+                                              std::optional<RankEntry>* raised = nullptr) = 0;
   virtual Result<RankPage> ListRanks(const std::string& rankId, int limit, long long offset) = 0;
   virtual Result<std::optional<RankRow>> OwnRank(const std::string& rankId, const std::string& ownerInDate) = 0;
   // The first row whose score is at or below score.

@@ -86,4 +86,16 @@ TTF_Font* FontLibrary::At(int pixels, bool bold) {
   return font;
 }
 
+int FontLibrary::Width(const std::string& text, int pixels, bool bold) {
+  constexpr std::size_t kMaxKept = 8192;  // widths kept before the cache starts again
+  std::string key = std::to_string(pixels) + (bold ? "b" : "r") + text;
+  if (const auto found = widths_.find(key); found != widths_.end()) return found->second;
+  int width = 0, height = 0;
+  TTF_Font* font = At(pixels, bold);
+  if (!font || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
+  if (widths_.size() >= kMaxKept) widths_.clear();
+  widths_.emplace(std::move(key), width);
+  return width;
+}
+
 }  // namespace frontend

@@ -6,7 +6,9 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 
@@ -25,6 +27,11 @@ class FontLibrary {
   // The font set to `pixels` (clamped to 1..512); null when it is not installed.
   TTF_Font* At(int pixels, bool bold);
 
+  // The width in pixels of one run of text without line breaks at that size. Kept per text
+  // and size: fitting a label tries sizes and then paints at one of them, and a screen's
+  // words repeat, so each is measured by the font once.
+  int Width(const std::string& text, int pixels, bool bold);
+
  private:
   struct Face {
     const char* fileName;
@@ -36,6 +43,7 @@ class FontLibrary {
 
   engine::Log* log_;
   bool ready_ = false;
+  std::unordered_map<std::string, int> widths_;
   Face regular_{"DejaVuSans.ttf"};
   Face bold_{"DejaVuSans-Bold.ttf"};
 };

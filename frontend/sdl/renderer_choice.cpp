@@ -1,39 +1,31 @@
 #include "frontend/sdl/renderer_choice.h"
 
-#include <cstring>
-#include <initializer_list>
-
 namespace frontend {
 
-namespace {
-
-// Whether the renderer's OpenGL draws on the processor.
-bool OpenGlInSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-  if (!name) return false;
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-    if (std::strstr(name, software)) return true;
-  return false;
+SDL_Renderer* CreateSoftwareWindowRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-}  // namespace
-
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window, std::string* note) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer && OpenGlInSoftware(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-    *note = "the graphics driver draws on the processor; drawing with SDL's own software renderer";
-  } else if (!renderer) {
-    *note = std::string("no accelerated drawing (") + SDL_GetError() + "); drawing in software";
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& cacheDir, DisplayRecheck& recheck,
+                                   std::string* note) {
+  const std::string display = DisplayKey();
+  if (RememberedSoftwareDisplay(cacheDir, display).value_or(false)) {
+    *note = "the graphics driver draws on the processor (as remembered); drawing with SDL's own software renderer";
+    recheck.Start(cacheDir);
+    return CreateSoftwareWindowRenderer(window);
   }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    *note = std::string("no accelerated drawing (") + SDL_GetError() + "); drawing in software";
+    return CreateSoftwareWindowRenderer(window);
+  }
+  const bool software = OpenGlInSoftware(renderer);
+  RememberSoftwareDisplay(cacheDir, display, software);
+  if (!software) return renderer;
+  SDL_DestroyRenderer(renderer);
+  *note = "the graphics driver draws on the processor; drawing with SDL's own software renderer";
+  return CreateSoftwareWindowRenderer(window);
 }
 
 }  // namespace frontend

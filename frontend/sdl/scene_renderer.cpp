@@ -56,11 +56,12 @@ LocalRect KeepAspect(LocalRect r, float aspect) {
 
 }  // namespace
 
-void SceneRenderer::Draw(engine::Engine& engine) {
-  const engine::Screen& screen = engine.screen();
-  const View view = MakeView(engine.scene(), screen.width, screen.height);
-  const double seconds = engine.clock().unscaledTime();
-  const StaticLayer::Split split = layer_.Plan(DrawOrder(engine.scene()), view, seconds);
+void SceneRenderer::Draw(engine::Engine& engine) { Draw(LookOfFrame(engine)); }
+
+void SceneRenderer::Draw(const FrameLook& frame) {
+  const View& view = frame.view;
+  const double seconds = frame.seconds;
+  const StaticLayer::Split split = layer_.Plan(frame);
   if (split.useLayer && !split.layerUpToDate) {
     if (layer_.Begin()) {
       Clear(view);
@@ -69,7 +70,7 @@ void SceneRenderer::Draw(engine::Engine& engine) {
     } else {  // no drawing into textures here: the frame is drawn whole
       drewOverLayer_ = false;
       Clear(view);
-      for (const engine::GameObject* object : DrawOrder(engine.scene())) DrawObject(*object, view, seconds);
+      for (const engine::GameObject* object : frame.order) DrawObject(*object, view, seconds);
       sprites_.EndFrame();
       text_.EndFrame();
       return;

@@ -28,6 +28,8 @@ class SceneRenderer {
 
   // Draws the engine's scene for a screen of engine.screen()'s size; the caller presents.
   void Draw(engine::Engine& engine);
+  // The same for a frame whose look the caller has already worked out.
+  void Draw(const FrameLook& frame);
   // Saves the art rasterised since the last call to the raster cache; called after a present,
   // so that writing files never holds up a frame.
   void WriteCache() { sprites_.WriteCache(); }

@@ -78,7 +78,8 @@ StaticLayer::~StaticLayer() {
   if (texture_) SDL_DestroyTexture(texture_);
 }
 
-StaticLayer::Split StaticLayer::Plan(const std::vector<engine::GameObject*>& order, const View& view, double seconds) {
+StaticLayer::Split StaticLayer::Plan(const FrameLook& frame) {
+  const View& view = frame.view;
   Split split;
   std::unordered_map<const engine::GameObject*, std::uint64_t> looks;
   std::vector<Box> liveBoxes;
@@ -86,8 +87,9 @@ StaticLayer::Split StaticLayer::Plan(const std::vector<engine::GameObject*>& ord
   key = Mix(key, static_cast<std::uint64_t>(view.width) << 32 | static_cast<std::uint64_t>(view.height));
   const float backdrop[4] = {view.background.r, view.background.g, view.background.b, view.background.a};
   for (const float channel : backdrop) key = Mix(key, static_cast<std::uint64_t>(channel * 65535));
-  for (const engine::GameObject* object : order) {
-    const std::uint64_t look = ObjectSignature(*object, seconds);
+  for (std::size_t i = 0; i < frame.order.size(); ++i) {
+    const engine::GameObject* object = frame.order[i];
+    const std::uint64_t look = frame.objectLooks[i];
     looks[object] = look;
     const auto before = lastLook_.find(object);
     const bool still = before != lastLook_.end() && before->second == look;
@@ -107,7 +109,7 @@ StaticLayer::Split StaticLayer::Plan(const std::vector<engine::GameObject*>& ord
                         height_ == static_cast<int>(view.height);
   planned_ = key;
   pendingKey_ = key;
-  if (!split.useLayer) return Split{false, false, {}, {order.begin(), order.end()}};
+  if (!split.useLayer) return Split{false, false, {}, {frame.order.begin(), frame.order.end()}};
   return split;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "frontend/view/frame_signature.h"
 #include "frontend/view/view.h"
 
 namespace frontend {
@@ -31,7 +32,7 @@ class StaticLayer {
     std::vector<const engine::GameObject*> baked, live;
   };
   // Splits this frame's objects (in drawing order).
-  Split Plan(const std::vector<engine::GameObject*>& order, const View& view, double seconds);
+  Split Plan(const FrameLook& frame);
 
   // Makes the layer the drawing target (false when the renderer cannot draw into a texture).
   bool Begin();

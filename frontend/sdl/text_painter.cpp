@@ -51,9 +51,7 @@ std::vector<Atom> SplitAtoms(const TextRequest& request) {
 
 void Measure(FontLibrary& fonts, bool bold, std::vector<Atom>& atoms) {
   for (Atom& a : atoms) {
-    if (a.kind == AtomKind::Break) continue;
-    int h = 0;
-    TTF_SizeUTF8(fonts.At(a.pixels, bold), a.text.c_str(), &a.width, &h);
+    if (a.kind != AtomKind::Break) a.width = fonts.Width(a.text, a.pixels, bold);
   }
 }
 

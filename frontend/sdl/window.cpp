@@ -170,9 +170,10 @@ void WindowLoop::Handle(const SDL_Event& e) {
 
 // Draws and presents the frame, unless the one on screen already shows the same.
 void WindowLoop::Present() {
-  const std::uint64_t signature = FrameSignature(engine_);
+  const FrameLook frame = LookOfFrame(engine_);
+  const std::uint64_t signature = frame.signature;
   if (!exposed_ && shown_ == signature) return;
-  scene_.Draw(engine_);
+  scene_.Draw(frame);
   SDL_RenderPresent(renderer_);
   if (!shown_) engine_.log().Info("first frame shown");
   shown_ = signature;
@@ -255,9 +256,10 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = nullptr;
+  DisplayRecheck recheck;
   if (window) {
     std::string note;
-    renderer = CreateWindowRenderer(window, &note);
+    renderer = CreateWindowRenderer(window, options.rasterCacheDir, recheck, &note);
     if (!note.empty()) engine.log().Info(note);
   }
   if (!renderer) {

@@ -106,19 +106,28 @@ std::uint64_t ObjectSignature(const engine::GameObject& object, double seconds) 
   return h.value();
 }
 
-std::uint64_t FrameSignature(engine::Engine& engine) {
+FrameLook LookOfFrame(engine::Engine& engine) {
+  FrameLook look;
   Hasher h;
   const engine::Screen& screen = engine.screen();
-  const View view = MakeView(engine.scene(), screen.width, screen.height);
+  look.view = MakeView(engine.scene(), screen.width, screen.height);
   h.Add(screen.width);
   h.Add(screen.height);
-  h.Add(view.pixelsPerUnit);
-  h.Add(view.camera.x);
-  h.Add(view.camera.y);
-  AddColor(h, view.background);
-  const double seconds = engine.clock().unscaledTime();
-  for (const engine::GameObject* object : DrawOrder(engine.scene())) h.Add(ObjectSignature(*object, seconds));
-  return h.value();
+  h.Add(look.view.pixelsPerUnit);
+  h.Add(look.view.camera.x);
+  h.Add(look.view.camera.y);
+  AddColor(h, look.view.background);
+  look.seconds = engine.clock().unscaledTime();
+  look.order = DrawOrder(engine.scene());
+  look.objectLooks.reserve(look.order.size());
+  for (const engine::GameObject* object : look.order) {
+    look.objectLooks.push_back(ObjectSignature(*object, look.seconds));
+    h.Add(look.objectLooks.back());
+  }
+  look.signature = h.value();
+  return look;
 }
+
+std::uint64_t FrameSignature(engine::Engine& engine) { return LookOfFrame(engine).signature; }
 
 }  // namespace frontend

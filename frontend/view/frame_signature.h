@@ -6,10 +6,24 @@
 // nothing. A field the renderer starts drawing from belongs here too.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/engine.h"
+#include "frontend/view/view.h"
 
 namespace frontend {
+
+// What one frame shows, worked out once a frame and shared by whoever needs it: the window
+// (is it the frame on screen?) and the renderer (which objects still look as they did?).
+struct FrameLook {
+  std::uint64_t signature = 0;
+  View view;
+  double seconds = 0;                      // the engine's unscaled time
+  std::vector<engine::GameObject*> order;  // drawing order
+  std::vector<std::uint64_t> objectLooks;  // ObjectSignature of each, in that order
+};
+
+FrameLook LookOfFrame(engine::Engine& engine);
 
 std::uint64_t FrameSignature(engine::Engine& engine);
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -103,6 +103,10 @@ class ServerProcess {
     std::ofstream(configPath_) << config.dump(2);
   }
 
+  // The server is forked by the thread that then drains its output for as long as it runs:
+  // the kernel's parent-death signal follows the thread that forked, not the process, so a
+  // server started from a short-lived thread (a benchmark's client threads) would be killed
+  // the moment that thread ends.
   void Start() {
     int pipeEnds[2];
     // Close-on-exec, so no other server started meanwhile holds this pipe open.
@@ -110,50 +114,54 @@ class ServerProcess {
     std::vector<std::string> arguments = {options_.binary, "--listen", "127.0.0.1:0", "--db",
                                           databasePath_,   "--config", configPath_};
     arguments.insert(arguments.end(), options_.extraArguments.begin(), options_.extraArguments.end());
-    std::vector<char*> argv;  // made before fork: the child only calls what is safe after it
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t parent = getpid();
-    pid_t child = fork();
-    if (child == 0) {
-      // A test that crashes takes its server with it: one left behind would hold the test's
-      // output open, and ctest would wait for it until its timeout.
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != parent) _exit(127);
-      dup2(pipeEnds[1], STDOUT_FILENO);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(pipeEnds[1]);
-    if (child < 0) {
-      close(pipeEnds[0]);
-      return;
-    }
-    pid_ = child;
-    port_ = AwaitPort(pipeEnds[0], std::chrono::seconds(15));
-    // Keep draining its output, so the server never blocks on a full pipe.
-    reader_ = std::thread([this, fd = pipeEnds[0]] {
+    std::promise<pid_t> forked;
+    std::future<pid_t> child = forked.get_future();
+    reader_ = std::thread([this, arguments = std::move(arguments), pipeEnds, &forked]() mutable {
+      std::vector<char*> argv;  // made before fork: the child only calls what is safe after it
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      const pid_t parent = getpid();
+      const pid_t pid = fork();
+      if (pid == 0) {
+        // A test that crashes takes its server with it: one left behind would hold the test's
+        // output open, and ctest would wait for it until its timeout.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+      }
+      close(pipeEnds[1]);
+      forked.set_value(pid);
+      // Keep draining its output, so the server never blocks on a full pipe.
       char buffer[4096];
-      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) Append(std::string(buffer, static_cast<size_t>(n)));
-      close(fd);
+      for (ssize_t n; pid > 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        Append(std::string(buffer, static_cast<size_t>(n)));
+      }
+      close(pipeEnds[0]);
     });
+    const pid_t pid = child.get();
+    if (pid < 0) return;
+    pid_ = pid;
+    port_ = AwaitPort(std::chrono::seconds(15));
     if (port_ == 0) Kill();
   }
 
-  // Reads the server's output until it names its port; 0 when it does not in time.
-  int AwaitPort(int fd, std::chrono::seconds timeout) {
+  // Waits until the server's output names its port; 0 when it does not in time or exits.
+  int AwaitPort(std::chrono::seconds timeout) {
     static const std::regex kListening("listening on 127\\.0\\.0\\.1:([0-9]+)");
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-      pollfd readable{fd, POLLIN, 0};
-      if (poll(&readable, 1, 100) <= 0) continue;
-      char buffer[4096];
-      ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n <= 0) return 0;  // it exited
-      Append(std::string(buffer, static_cast<size_t>(n)));
       std::smatch found;
       std::string text = Output();
       if (std::regex_search(text, found, kListening)) return std::stoi(found[1]);
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {  // it exited before listening
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = -1;
+        return 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return 0;
   }
