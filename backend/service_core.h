@@ -16,6 +16,7 @@
 #include "backend/receipts/receipt_validator.h"
 #include "backend/request.h"
 #include "backend/result.h"
+#include "backend/signin_token.h"
 #include "backend/storage/storage.h"
 
 namespace backend {
@@ -74,7 +75,7 @@ class ServiceCore {
   std::unique_ptr<ReceiptValidator> receipts_;
   InDateMaker inDates_;
   FaultGate faults_;
-  Result<Ed25519Key> signinKey_;
+  SigninVerifier signin_;
 };
 
 }  // namespace backend

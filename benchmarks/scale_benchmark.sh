@@ -33,7 +33,7 @@ start_server() {  # start_server PORT CORES
   local pin=()
   [ "$pinned" = 1 ] && pin=(taskset -c "$2")  # taskset execs the server: $! is the server
   "${pin[@]}" "$build/berrimax-server" --listen "127.0.0.1:$1" --db "$BERRIMAX_TEST_POSTGRES" --redis "$BERRIMAX_TEST_REDIS" \
-    --config resources/server-config.json --threads 256 >/dev/null 2>&1 &
+    --config resources/server-config.json --dev --threads 256 >/dev/null 2>&1 &
   servers+=($!)
   for _ in $(seq 100); do
     curl -sf "http://127.0.0.1:$1/v1/time" >/dev/null && return 0

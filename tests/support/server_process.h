@@ -95,8 +95,11 @@ class ServerProcess {
     nlohmann::json config = nlohmann::json::parse(shipped);
     // Key files are taken relative to the config file: make them absolute for the copy.
     for (const char* section : {"signin", "receipts"}) {
-      std::string& key = config[section]["publicKeyFile"].get_ref<std::string&>();
-      if (!key.empty() && key.front() != '/') key = resources + "/" + key;
+      for (auto& [name, value] : config[section].items()) {
+        bool keyFile = name.size() > 4 && name.compare(name.size() - 4, 4, "File") == 0 && value.is_string();
+        std::string key = keyFile ? value.get<std::string>() : "";
+        if (!key.empty() && key.front() != '/') value = resources + "/" + key;
+      }
     }
     config.merge_patch(options_.configPatch);
     configPath_ = (directory_ / "server-config.json").string();
@@ -107,8 +110,9 @@ class ServerProcess {
     int pipeEnds[2];
     // Close-on-exec, so no other server started meanwhile holds this pipe open.
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+    // The shipped config is the development one: its keys are trusted only with --dev.
     std::vector<std::string> arguments = {options_.binary, "--listen", "127.0.0.1:0", "--db",
-                                          databasePath_,   "--config", configPath_};
+                                          databasePath_,   "--config", configPath_,   "--dev"};
     arguments.insert(arguments.end(), options_.extraArguments.begin(), options_.extraArguments.end());
     std::vector<char*> argv;  // made before fork: the child only calls what is safe after it
     for (std::string& argument : arguments) argv.push_back(argument.data());
