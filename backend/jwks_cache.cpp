@@ -35,9 +35,9 @@ void JwksCache::RefreshIfDue(bool idKnown) {
   fetching_ = false;
   if (!keys) {
     // The keys already held stay in use: Google's keys outlive their cache lifetime.
-    lastError_ = keys.error().status == 503 ? keys.error()
-                                            : Unavailable("Google sign-in cannot check tokens right now: " +
-                                                          keys.error().message);
+    lastError_ = keys.error().status == 503
+                     ? keys.error()
+                     : Unavailable("Google sign-in cannot check tokens right now: " + keys.error().message);
     return;
   }
   keys_ = std::make_shared<const KeySet>(std::move(*keys));

@@ -10,8 +10,8 @@ namespace backend {
 
 std::string MakeSigninToken(const SigninClaims& claims, const Ed25519Key& privateKey) {
   nlohmann::json header = {{"alg", "EdDSA"}, {"typ", "JWT"}, {"kid", kSigninKeyId}};
-  nlohmann::json payload = {{"iss", claims.issuer},  {"aud", claims.audience}, {"sub", claims.email},
-                            {"email", claims.email}, {"email_verified", true}, {"iat", claims.issuedAt},
+  nlohmann::json payload = {{"iss", claims.issuer},   {"aud", claims.audience}, {"sub", claims.email},
+                            {"email", claims.email},  {"email_verified", true}, {"iat", claims.issuedAt},
                             {"exp", claims.expiresAt}};
   std::string signedPart = Base64UrlEncode(header.dump()) + "." + Base64UrlEncode(payload.dump());
   return signedPart + "." + Base64UrlEncode(privateKey.Sign(signedPart));
@@ -53,7 +53,8 @@ std::string Text(const json& claims, const char* key) {
 std::optional<long long> Seconds(const json& claims, const char* key) {
   auto found = claims.find(key);
   if (found == claims.end() || !found->is_number_integer()) return std::nullopt;
-  if (found->is_number_unsigned() && found->get<unsigned long long>() > static_cast<unsigned long long>(kLatestTokenTime)) {
+  if (found->is_number_unsigned() &&
+      found->get<unsigned long long>() > static_cast<unsigned long long>(kLatestTokenTime)) {
     return std::nullopt;
   }
   long long value = found->get<long long>();
@@ -121,7 +122,8 @@ Result<std::string> SigninVerifier::Verify(const std::string& token) const {
   bool issuerKnown = signer->development ? Text(claims, "iss") == settings_.developmentIssuer
                                          : Contains(settings_.issuers, Text(claims, "iss"));
   if (!issuerKnown) return Refused("the token comes from an unknown issuer.");
-  if (!Contains(settings_.clientIds, Text(claims, "aud"))) return Refused("the token was made for another application.");
+  if (!Contains(settings_.clientIds, Text(claims, "aud")))
+    return Refused("the token was made for another application.");
   auto issuedAt = Seconds(claims, "iat");
   auto expiresAt = Seconds(claims, "exp");
   if (!issuedAt || !expiresAt) return Refused("the token has no valid times.");

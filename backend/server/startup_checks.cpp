@@ -74,7 +74,8 @@ std::optional<std::string> StartupRefusal(const ServiceConfig& config, bool deve
     if (auto why = Unusable(file)) return "refusing to start: " + *why;
   }
   if (!config.signin.jwksUrl.empty()) {
-    if (auto checked = CheckJwksUrl(config.signin.jwksUrl); !checked) return "refusing to start: " + checked.error().message;
+    if (auto checked = CheckJwksUrl(config.signin.jwksUrl); !checked)
+      return "refusing to start: " + checked.error().message;
   }
   return std::nullopt;
 }

@@ -33,6 +33,7 @@ class ServerProcess {
     // An existing database to serve; empty = a new one in the temporary directory.
     std::string databasePath;
     std::vector<std::string> extraArguments;
+    bool development = true;  // --dev, which the shipped config needs
     std::string binary = std::string(BERRIMAX_BINARY_DIR) + "/berrimax-server";
   };
 
@@ -63,6 +64,7 @@ class ServerProcess {
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   const std::string& DatabasePath() const { return databasePath_; }
   const std::filesystem::path& Directory() const { return directory_; }
+  const std::string& ConfigPath() const { return configPath_; }
   pid_t Pid() const { return pid_; }
 
   // Sends SIGTERM and waits (at most timeout, then SIGKILL); the exit status, or -1 when it
@@ -110,9 +112,10 @@ class ServerProcess {
     int pipeEnds[2];
     // Close-on-exec, so no other server started meanwhile holds this pipe open.
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
-    // The shipped config is the development one: its keys are trusted only with --dev.
     std::vector<std::string> arguments = {options_.binary, "--listen", "127.0.0.1:0", "--db",
-                                          databasePath_,   "--config", configPath_,   "--dev"};
+                                          databasePath_,   "--config", configPath_};
+    // The shipped config is the development one: its keys are trusted only with --dev.
+    if (options_.development) arguments.push_back("--dev");
     arguments.insert(arguments.end(), options_.extraArguments.begin(), options_.extraArguments.end());
     std::vector<char*> argv;  // made before fork: the child only calls what is safe after it
     for (std::string& argument : arguments) argv.push_back(argument.data());
