@@ -189,6 +189,21 @@ TEST_F(SigninTokenTest, WithoutKeysOrClientIdsSignInIsNotSetUp) {
   EXPECT_EQ(backend::SigninVerifier(noClient, false, clock_).Verify(rsa_->Sign({}, Claims())).error().status, 503);
 }
 
+TEST(SigninConfig, ReadsOlderSigninSectionsAndRefusesSettingsOutOfRange) {
+  auto old = backend::ParseServiceConfig(
+      R"({"signin": {"issuer": "https://old.example", "webClientId": "c", "publicKeyFile": "k.pem"}})", "/etc/b");
+  ASSERT_TRUE(old.ok()) << old.error().message;
+  EXPECT_EQ(old->signin.developmentIssuer, "https://old.example");
+  EXPECT_EQ(old->signin.developmentKeyFile, "/etc/b/k.pem");
+  EXPECT_EQ(old->signin.webClientId, "c");
+  EXPECT_EQ(old->signin.issuers, (std::vector<std::string>{"https://accounts.google.com", "accounts.google.com"}));
+  EXPECT_FALSE(old->development);  // never from the file
+  for (const char* bad : {R"({"signin": {"clockSkewSeconds": 3600}})", R"({"signin": {"jwksTimeoutSeconds": 0}})",
+                          R"({"signin": {"clientIds": "c"}})", R"({"signin": {"jwksRefreshSeconds": -1}})"}) {
+    EXPECT_FALSE(backend::ParseServiceConfig(bad, "/").ok()) << bad;
+  }
+}
+
 TEST(Jwks, KeepsOnlySignatureKeysAndRefusesAmbiguousOrEmptySets) {
   SigningKey rsa = SigningKey::Rsa("r"), ec = SigningKey::P256("e");
   json encryption = rsa.Jwk();
