@@ -22,9 +22,9 @@ void JwksCache::RefreshIfDue(bool idKnown) {
   Time now = clock_->Now();
   {
     std::lock_guard lock(mutex_);
-    bool stale = !keys_ || now >= expiresAt_;
+    bool due = !keys_ || now >= expiresAt_ || !idKnown;
     bool waitedEnough = !attempted_ || now - lastAttempt_ >= source_.minRefreshInterval;
-    if (fetching_ || !(stale || !idKnown) || !waitedEnough) return;
+    if (fetching_ || !due || !waitedEnough) return;
     fetching_ = true;
     attempted_ = true;
     lastAttempt_ = now;
