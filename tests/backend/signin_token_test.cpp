@@ -5,6 +5,8 @@
 #include "backend/signin_token.h"
 
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <fstream>
 #include <functional>
@@ -245,6 +247,46 @@ TEST(Jwks, FetchesOnlyOverHttpsOrFromThisMachineAndReadsTheCacheLifetime) {
   auto refused = backend::FetchJwks("http://127.0.0.1:1/certs", seconds(2));
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().status, 503);
+}
+
+// A certificate for 127.0.0.1 that no authority signed, and its key, as PEM files.
+void WriteSelfSignedCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key) {
+  EVP_PKEY* pair = EVP_EC_gen("P-256");
+  X509* x509 = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
+  X509_gmtime_adj(X509_getm_notBefore(x509), -60);
+  X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
+  X509_set_pubkey(x509, pair);
+  X509_NAME* name = X509_get_subject_name(x509);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(x509, name);
+  ASSERT_GT(X509_sign(x509, pair, EVP_sha256()), 0);
+  FILE* out = std::fopen(certificate.c_str(), "wb");
+  PEM_write_X509(out, x509);
+  std::fclose(out);
+  out = std::fopen(key.c_str(), "wb");
+  PEM_write_PrivateKey(out, pair, nullptr, nullptr, 0, nullptr, nullptr);
+  std::fclose(out);
+  X509_free(x509);
+  EVP_PKEY_free(pair);
+}
+
+TEST(Jwks, AKeyServerWhoseCertificateNoAuthoritySignedIsRefused) {
+  TempDirectory directory;
+  WriteSelfSignedCertificate(directory.Path() / "cert.pem", directory.Path() / "key.pem");
+  httplib::SSLServer https((directory.Path() / "cert.pem").c_str(), (directory.Path() / "key.pem").c_str());
+  ASSERT_TRUE(https.is_valid());
+  https.Get("/certs", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(KeySetOf({}).dump(), "application/json");
+  });
+  int port = https.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { https.listen_after_bind(); });
+  auto fetched = backend::FetchJwks("https://127.0.0.1:" + std::to_string(port) + "/certs", std::chrono::seconds(5));
+  https.stop();
+  serving.join();
+  ASSERT_FALSE(fetched.ok());
+  EXPECT_EQ(fetched.error().status, 503);
+  EXPECT_NE(fetched.error().message.find("SSLServerVerification"), std::string::npos) << fetched.error().message;
 }
 
 // The key server rotates its keys: a new key id fetches the set again (at most once a
