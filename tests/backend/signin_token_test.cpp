@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include "backend/backend_fixture.h"
 #include "backend/jwks.h"
@@ -330,6 +331,41 @@ TEST_F(SigninTokenTest, RotatedKeysAreTakenAfterTheRefreshAndRetiredOnesRefused)
   clock_->Advance(std::chrono::seconds(301));
   EXPECT_TRUE(verifier.Verify(token(next)).ok());
   EXPECT_EQ(keys.Fetches(), 3);
+}
+
+// While one request waits for a slow key server, the others go on with the keys held.
+TEST_F(SigninTokenTest, ASlowKeyServerHoldsUpOnlyTheRequestThatFetches) {
+  SigningKey next = SigningKey::Rsa("rsa-2");
+  KeyServer keys(KeySetOf({rsa_}), 300);
+  backend::SigninSettings settings;
+  settings.jwksUrl = keys.Url();
+  settings.clientIds = {"client-1"};
+  settings.jwksTimeoutSeconds = 30;
+  backend::SigninVerifier verifier(settings, false, clock_);
+  auto token = [&](const SigningKey& key) {
+    json claims = Claims();
+    claims["iat"] = backend::ToUnixSeconds(clock_->Now());
+    claims["exp"] = backend::ToUnixSeconds(clock_->Now()) + 3600;
+    return key.Sign({}, claims);
+  };
+  ASSERT_TRUE(verifier.Verify(token(*rsa_)).ok());
+
+  keys.Serve(KeySetOf({rsa_, &next}));
+  keys.Hold(true);
+  clock_->Advance(std::chrono::seconds(61));
+  auto fetching = std::async(std::launch::async, [&] { return verifier.Verify(token(next)).ok(); });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (keys.Fetches() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(keys.Fetches(), 2);
+  // These answer while the fetch still waits: neither needs it.
+  EXPECT_TRUE(verifier.Verify(token(*rsa_)).ok());
+  EXPECT_EQ(verifier.Verify(token(next)).error().status, 401);
+  keys.Hold(false);
+  EXPECT_TRUE(fetching.get());
+  EXPECT_TRUE(verifier.Verify(token(next)).ok());
+  EXPECT_EQ(keys.Fetches(), 2);
 }
 
 TEST_F(SigninTokenTest, AKeyServerThatIsGoneLeavesTheHeldKeysInUseAndAnswers503WithoutThem) {

@@ -94,7 +94,8 @@ nlohmann::json KeySetOf(const std::vector<const SigningKey*>& keys) {
 KeyServer::KeyServer(nlohmann::json keySet, int maxAgeSeconds) : maxAge_(maxAgeSeconds), body_(keySet.dump()) {
   http_.Get("/certs", [this](const httplib::Request&, httplib::Response& response) {
     ++fetches_;
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return !held_; });
     response.set_header("Cache-Control", "public, max-age=" + std::to_string(maxAge_) + ", must-revalidate");
     response.set_content(body_, "application/json");
   });
@@ -103,8 +104,17 @@ KeyServer::KeyServer(nlohmann::json keySet, int maxAgeSeconds) : maxAge_(maxAgeS
 }
 
 KeyServer::~KeyServer() {
+  Hold(false);
   http_.stop();
   thread_.join();
+}
+
+void KeyServer::Hold(bool held) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+  }
+  released_.notify_all();
 }
 
 void KeyServer::Serve(nlohmann::json keySet) {

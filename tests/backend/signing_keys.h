@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,8 @@ class KeyServer {
   explicit KeyServer(nlohmann::json keySet, int maxAgeSeconds = 300);
   ~KeyServer();
   void Serve(nlohmann::json keySet);
+  // While held, a fetch that arrives waits (a slow key server) until released.
+  void Hold(bool held);
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/certs"; }
   int Fetches() const { return fetches_; }
 
@@ -54,6 +57,8 @@ class KeyServer {
   int maxAge_;
   std::atomic<int> fetches_{0};
   std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
   std::string body_;
 };
 
