@@ -73,6 +73,14 @@ class SigninTokenTest : public ::testing::Test {
     settings.developmentKeyFile = kResources + "/dev-keys/signin-dev-public.pem";
     return settings;
   }
+  // A token of key valid for an hour from the test clock's now.
+  std::string Fresh(const SigningKey& key) {
+    json claims = Claims();
+    long long now = backend::ToUnixSeconds(clock_->Now());
+    claims["iat"] = now;
+    claims["exp"] = now + 3600;
+    return key.Sign({}, claims);
+  }
   backend::Result<std::string> Verify(const std::string& token, bool development = false) {
     return backend::SigninVerifier(Settings(), development, clock_).Verify(token);
   }
@@ -301,35 +309,28 @@ TEST_F(SigninTokenTest, RotatedKeysAreTakenAfterTheRefreshAndRetiredOnesRefused)
   settings.clientIds = {"client-1"};
   settings.jwksRefreshSeconds = 60;
   backend::SigninVerifier verifier(settings, false, clock_);
-  auto token = [&](const SigningKey& key) {
-    json claims = Claims();
-    long long now = backend::ToUnixSeconds(clock_->Now());
-    claims["iat"] = now;
-    claims["exp"] = now + 3600;
-    return key.Sign({}, claims);
-  };
 
-  ASSERT_TRUE(verifier.Verify(token(*rsa_)).ok());
+  ASSERT_TRUE(verifier.Verify(Fresh(*rsa_)).ok());
   EXPECT_EQ(keys.Fetches(), 1);
 
   keys.Serve(KeySetOf({&next}));
   // Right after a fetch a new key id waits for the refresh interval: forged ids cannot make
   // the service hammer the key server.
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(verifier.Verify(token(next)).error().status, 401);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(verifier.Verify(Fresh(next)).error().status, 401);
   EXPECT_EQ(keys.Fetches(), 1);
 
   clock_->Advance(std::chrono::seconds(61));
-  auto rotated = verifier.Verify(token(next));
+  auto rotated = verifier.Verify(Fresh(next));
   EXPECT_TRUE(rotated.ok()) << (rotated ? "" : rotated.error().message);
   EXPECT_EQ(keys.Fetches(), 2);
-  auto retired = verifier.Verify(token(*rsa_));
+  auto retired = verifier.Verify(Fresh(*rsa_));
   ASSERT_FALSE(retired.ok());
   EXPECT_NE(retired.error().message.find("unknown key"), std::string::npos);
   EXPECT_EQ(keys.Fetches(), 2);
 
   // Past its lifetime the set is fetched again even for a known key.
   clock_->Advance(std::chrono::seconds(301));
-  EXPECT_TRUE(verifier.Verify(token(next)).ok());
+  EXPECT_TRUE(verifier.Verify(Fresh(next)).ok());
   EXPECT_EQ(keys.Fetches(), 3);
 }
 
@@ -342,29 +343,23 @@ TEST_F(SigninTokenTest, ASlowKeyServerHoldsUpOnlyTheRequestThatFetches) {
   settings.clientIds = {"client-1"};
   settings.jwksTimeoutSeconds = 30;
   backend::SigninVerifier verifier(settings, false, clock_);
-  auto token = [&](const SigningKey& key) {
-    json claims = Claims();
-    claims["iat"] = backend::ToUnixSeconds(clock_->Now());
-    claims["exp"] = backend::ToUnixSeconds(clock_->Now()) + 3600;
-    return key.Sign({}, claims);
-  };
-  ASSERT_TRUE(verifier.Verify(token(*rsa_)).ok());
+  ASSERT_TRUE(verifier.Verify(Fresh(*rsa_)).ok());
 
   keys.Serve(KeySetOf({rsa_, &next}));
   keys.Hold(true);
   clock_->Advance(std::chrono::seconds(61));
-  auto fetching = std::async(std::launch::async, [&] { return verifier.Verify(token(next)).ok(); });
+  auto fetching = std::async(std::launch::async, [&] { return verifier.Verify(Fresh(next)).ok(); });
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (keys.Fetches() < 2 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_EQ(keys.Fetches(), 2);
   // These answer while the fetch still waits: neither needs it.
-  EXPECT_TRUE(verifier.Verify(token(*rsa_)).ok());
-  EXPECT_EQ(verifier.Verify(token(next)).error().status, 401);
+  EXPECT_TRUE(verifier.Verify(Fresh(*rsa_)).ok());
+  EXPECT_EQ(verifier.Verify(Fresh(next)).error().status, 401);
   keys.Hold(false);
   EXPECT_TRUE(fetching.get());
-  EXPECT_TRUE(verifier.Verify(token(next)).ok());
+  EXPECT_TRUE(verifier.Verify(Fresh(next)).ok());
   EXPECT_EQ(keys.Fetches(), 2);
 }
 
@@ -372,25 +367,18 @@ TEST_F(SigninTokenTest, AKeyServerThatIsGoneLeavesTheHeldKeysInUseAndAnswers503W
   backend::SigninSettings settings;
   settings.clientIds = {"client-1"};
   settings.jwksTimeoutSeconds = 2;
-  auto token = [&] {
-    json claims = Claims();
-    long long now = backend::ToUnixSeconds(clock_->Now());
-    claims["iat"] = now;
-    claims["exp"] = now + 3600;
-    return rsa_->Sign({}, claims);
-  };
   {
     auto keys = std::make_unique<KeyServer>(KeySetOf({rsa_}), 60);
     settings.jwksUrl = keys->Url();
     backend::SigninVerifier verifier(settings, false, clock_);
-    ASSERT_TRUE(verifier.Verify(token()).ok());
+    ASSERT_TRUE(verifier.Verify(Fresh(*rsa_)).ok());
     keys.reset();
     clock_->Advance(std::chrono::seconds(120));
-    auto held = verifier.Verify(token());
+    auto held = verifier.Verify(Fresh(*rsa_));
     EXPECT_TRUE(held.ok()) << (held ? "" : held.error().message);
   }
   settings.jwksUrl = "http://127.0.0.1:1/certs";
-  auto unreachable = backend::SigninVerifier(settings, false, clock_).Verify(token());
+  auto unreachable = backend::SigninVerifier(settings, false, clock_).Verify(Fresh(*rsa_));
   ASSERT_FALSE(unreachable.ok());
   EXPECT_EQ(unreachable.error().status, 503);
 }
