@@ -73,8 +73,7 @@ Result<std::string> ServiceCore::VerifyFederation(const nlohmann::json& body) {
   auto idToken = RequireText(body, "idToken");
   if (!idToken) return idToken.error();
   if (*provider != "google") return BadParameter("Only Google sign-in is supported.");
-  if (!signinKey_) return signinKey_.error();
-  return VerifySigninToken(*idToken, *signinKey_, config_.signin.issuer, config_.signin.webClientId, clock_->Now());
+  return signin_.Verify(*idToken);
 }
 
 Result<nlohmann::json> ServiceCore::FederationLogin(const Call& call) {

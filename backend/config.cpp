@@ -83,6 +83,25 @@ void ReadLimits(Reader& reader, LimitSettings& limits) {
   }
 }
 
+// Older configs named the stand-in's key "publicKeyFile" and its issuer "issuer".
+void ReadSignin(Reader& signin, SigninSettings& out) {
+  signin.TextList("issuers", out.issuers);
+  signin.TextList("clientIds", out.clientIds);
+  signin.Text("webClientId", out.webClientId);
+  signin.Text("jwksFile", out.jwksFile);
+  signin.Text("jwksUrl", out.jwksUrl);
+  signin.Count("clockSkewSeconds", out.clockSkewSeconds);
+  signin.Count("jwksRefreshSeconds", out.jwksRefreshSeconds);
+  signin.Count("jwksTimeoutSeconds", out.jwksTimeoutSeconds);
+  signin.Text("publicKeyFile", out.developmentKeyFile);
+  signin.Text("developmentKeyFile", out.developmentKeyFile);
+  signin.Text("issuer", out.developmentIssuer);
+  signin.Text("developmentIssuer", out.developmentIssuer);
+  if (out.clockSkewSeconds > 600) signin.Fail("clockSkewSeconds", "at most 600");
+  if (out.jwksTimeoutSeconds < 1 || out.jwksTimeoutSeconds > 60) signin.Fail("jwksTimeoutSeconds", "from 1 to 60");
+  if (out.jwksRefreshSeconds > 86400) signin.Fail("jwksRefreshSeconds", "at most 86400");
+}
+
 }  // namespace
 
 Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std::string& baseDirectory) {
@@ -102,10 +121,9 @@ Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std:
   top.Text("rankTableId", config.rankTableId);
 
   Reader signin{Section(root, "signin"), "signin.", std::nullopt};
-  signin.Text("issuer", config.signin.issuer);
-  signin.Text("webClientId", config.signin.webClientId);
-  signin.Text("publicKeyFile", config.signin.publicKeyFile);
-  config.signin.publicKeyFile = Resolve(config.signin.publicKeyFile, baseDirectory);
+  ReadSignin(signin, config.signin);
+  config.signin.jwksFile = Resolve(config.signin.jwksFile, baseDirectory);
+  config.signin.developmentKeyFile = Resolve(config.signin.developmentKeyFile, baseDirectory);
 
   Reader receipts{Section(root, "receipts"), "receipts.", std::nullopt};
   receipts.Text("publicKeyFile", config.receipts.publicKeyFile);

@@ -5,17 +5,28 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "backend/receipts/receipt_validator.h"
 #include "backend/result.h"
 
 namespace backend {
 
+// How Google ID tokens are checked (signin_token.h): against Google's key set, from a file or
+// an HTTPS URL, for the game's client ids. The desktop sign-in stand-in's Ed25519 key is a
+// development key: the service trusts it only when ServiceConfig::development is set.
 struct SigninSettings {
-  std::string issuer = "https://accounts.berrimax.local";
-  std::string webClientId;    // the audience a sign-in token must name
-  std::string publicKeyFile;  // PEM of the sign-in stand-in's Ed25519 key
-  std::string publicKeyPem;   // or the PEM text itself (wins over the file when set)
+  std::vector<std::string> issuers = {"https://accounts.google.com", "accounts.google.com"};
+  std::vector<std::string> clientIds;  // the audiences a token may name
+  std::string webClientId;             // one more client id (the game's own setting)
+  std::string jwksFile;                // a key set file, or
+  std::string jwksUrl;                 // where to fetch it: https://www.googleapis.com/oauth2/v3/certs
+  long long clockSkewSeconds = 60;     // leeway of exp, iat and nbf
+  long long jwksRefreshSeconds = 60;   // the least time between two fetches of the key set
+  long long jwksTimeoutSeconds = 5;
+  std::string developmentKeyFile;  // PEM of the stand-in's Ed25519 key
+  std::string developmentKeyPem;   // or the PEM text itself (wins over the file when set)
+  std::string developmentIssuer = "https://accounts.berrimax.local";
 };
 
 // Faults for tests; all off by default.
@@ -47,6 +58,9 @@ struct ServiceConfig {
   std::chrono::seconds accessTokenLifetime{3600};
   std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
   std::string rankTableId = "1933feb3-037c-4bdd-a2a6-b3abcf8d9e03";
+  // Trust the development keys every copy of the game carries: berrimax-server --dev and the
+  // game's in-process service only, never the config file.
+  bool development = false;
   SigninSettings signin;
   ReceiptSettings receipts;
   FaultSettings faults;

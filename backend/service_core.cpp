@@ -8,19 +8,6 @@ namespace backend {
 
 namespace {
 
-Result<Ed25519Key> LoadSigninKey(const SigninSettings& settings) {
-  std::string pem = settings.publicKeyPem;
-  if (pem.empty()) {
-    if (settings.publicKeyFile.empty()) return Unavailable("Google sign-in is not set up on this server.");
-    auto text = ReadTextFile(settings.publicKeyFile);
-    if (!text) return Unavailable("Google sign-in is not set up on this server.");
-    pem = *text;
-  }
-  auto key = Ed25519Key::FromPublicPem(pem);
-  if (!key) return Unavailable("Google sign-in is not set up on this server.");
-  return key;
-}
-
 Response Answer(const Result<nlohmann::json>& result) {
   if (!result) return ErrorResponse(result.error());
   return Response{200, result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
@@ -48,7 +35,7 @@ ServiceCore::ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage>
       inDates_(*clock_),
       faults_(config_.faults, *clock_),
       signins_(config_.limits.signinsPerMinute, config_.limits.signinBurst, *clock_),
-      signinKey_(LoadSigninKey(config_.signin)) {}
+      signin_(config_.signin, config_.development, clock_) {}
 
 // The order of the checks: faults that hit every request, the route, the size of the body,
 // the caller, the caller's faults, then the body and the handler.

@@ -17,6 +17,7 @@
 #include "backend/receipts/receipt_validator.h"
 #include "backend/request.h"
 #include "backend/result.h"
+#include "backend/signin_token.h"
 #include "backend/storage/storage.h"
 
 namespace backend {
@@ -78,7 +79,7 @@ class ServiceCore {
   InDateMaker inDates_;
   FaultGate faults_;
   PeerRateLimit signins_;  // guest and Google logins per peer address
-  Result<Ed25519Key> signinKey_;
+  SigninVerifier signin_;
 };
 
 }  // namespace backend

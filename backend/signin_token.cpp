@@ -1,29 +1,76 @@
 #include "backend/signin_token.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "backend/jws.h"
 #include "backend/utf8.h"
 
 namespace backend {
 
 std::string MakeSigninToken(const SigninClaims& claims, const Ed25519Key& privateKey) {
   nlohmann::json header = {{"alg", "EdDSA"}, {"typ", "JWT"}, {"kid", kSigninKeyId}};
-  nlohmann::json payload = {{"iss", claims.issuer},  {"aud", claims.audience}, {"sub", claims.email},
-                            {"email", claims.email}, {"iat", claims.issuedAt}, {"exp", claims.expiresAt}};
+  nlohmann::json payload = {{"iss", claims.issuer},   {"aud", claims.audience}, {"sub", claims.email},
+                            {"email", claims.email},  {"email_verified", true}, {"iat", claims.issuedAt},
+                            {"exp", claims.expiresAt}};
   std::string signedPart = Base64UrlEncode(header.dump()) + "." + Base64UrlEncode(payload.dump());
   return signedPart + "." + Base64UrlEncode(privateKey.Sign(signedPart));
 }
 
 namespace {
 
-Error Refused(const std::string& why) { return BadUnauthorized("The Google sign-in was refused: " + why); }
+using nlohmann::json;
 
-std::optional<nlohmann::json> DecodePart(std::string_view part) {
-  auto bytes = Base64UrlDecode(part);
-  if (!bytes || !IsValidUtf8(*bytes)) return std::nullopt;
-  auto parsed = nlohmann::json::parse(*bytes, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-  return parsed;
+Error Refused(const std::string& why) { return BadUnauthorized("The Google sign-in was refused: " + why); }
+Error NotSetUp() { return Unavailable("Google sign-in is not set up on this server."); }
+
+std::optional<VerifyingKey> ReadDevelopmentKey(const SigninSettings& settings) {
+  std::string pem = settings.developmentKeyPem;
+  if (pem.empty() && !settings.developmentKeyFile.empty()) {
+    auto text = ReadTextFile(settings.developmentKeyFile);
+    if (text) pem = *text;
+  }
+  if (pem.empty()) return std::nullopt;
+  auto key = VerifyingKey::FromEd25519Pem(pem);
+  if (!key) return std::nullopt;
+  return *key;
+}
+
+std::optional<SignatureAlgorithm> AlgorithmNamed(const std::string& name) {
+  if (name == "RS256") return SignatureAlgorithm::RS256;
+  if (name == "ES256") return SignatureAlgorithm::ES256;
+  if (name == "EdDSA") return SignatureAlgorithm::EdDSA;
+  return std::nullopt;  // "none" among them
+}
+
+std::string Text(const json& claims, const char* key) {
+  auto found = claims.find(key);
+  return found != claims.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// A time claim as a number the checks can add to; nullopt when absent or out of range (a
+// huge value would overflow the arithmetic).
+std::optional<long long> Seconds(const json& claims, const char* key) {
+  auto found = claims.find(key);
+  if (found == claims.end() || !found->is_number_integer()) return std::nullopt;
+  if (found->is_number_unsigned() &&
+      found->get<unsigned long long>() > static_cast<unsigned long long>(kLatestTokenTime)) {
+    return std::nullopt;
+  }
+  long long value = found->get<long long>();
+  if (value < 0 || value > kLatestTokenTime) return std::nullopt;
+  return value;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return !item.empty() && std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Google sends true; some of its older tokens said "true".
+bool EmailVerified(const json& claims) {
+  auto found = claims.find("email_verified");
+  if (found == claims.end()) return false;
+  return (found->is_boolean() && found->get<bool>()) || (found->is_string() && found->get<std::string>() == "true");
 }
 
 std::string Lower(std::string text) {
@@ -31,40 +78,65 @@ std::string Lower(std::string text) {
   return text;
 }
 
+JwksSource GoogleKeySource(const SigninSettings& settings) {
+  return JwksSource{settings.jwksFile, settings.jwksUrl, std::chrono::seconds(settings.jwksRefreshSeconds),
+                    std::chrono::seconds(settings.jwksTimeoutSeconds)};
+}
+
 }  // namespace
 
-Result<std::string> VerifySigninToken(const std::string& token, const Ed25519Key& publicKey, const std::string& issuer,
-                                      const std::string& audience, Time now) {
-  size_t first = token.find('.');
-  size_t second = first == std::string::npos ? first : token.find('.', first + 1);
-  if (second == std::string::npos || token.find('.', second + 1) != std::string::npos) {
-    return Refused("the token is not in the expected form.");
+SigninVerifier::SigninVerifier(const SigninSettings& settings, bool development, std::shared_ptr<Clock> clock)
+    : settings_(settings),
+      clock_(std::move(clock)),
+      googleKeys_(GoogleKeySource(settings), clock_),
+      developmentKey_(development ? ReadDevelopmentKey(settings) : std::nullopt) {
+  if (!settings_.webClientId.empty()) settings_.clientIds.push_back(settings_.webClientId);
+}
+
+Result<SigninVerifier::Signer> SigninVerifier::FindSigner(const std::string& keyId) const {
+  if (keyId == kSigninKeyId) {
+    if (!developmentKey_) return Refused("the token is signed with a development key this server does not trust.");
+    return Signer{*developmentKey_, true};
   }
-  auto header = DecodePart(std::string_view(token).substr(0, first));
-  auto payload = DecodePart(std::string_view(token).substr(first + 1, second - first - 1));
-  auto signature = Base64UrlDecode(std::string_view(token).substr(second + 1));
-  if (!header || !payload || !signature) return Refused("the token is not in the expected form.");
-  if (header->value("alg", "") != "EdDSA") return Refused("the token is not signed with EdDSA.");
-  if (!publicKey.Verify(std::string_view(token).substr(0, second), *signature)) {
-    return Refused("the token's signature is not valid.");
-  }
-  const nlohmann::json& claims = *payload;
-  auto text = [&](const char* key) {
-    return claims.contains(key) && claims[key].is_string() ? claims[key].get<std::string>() : std::string();
-  };
-  auto seconds = [&](const char* key) -> std::optional<long long> {
-    if (!claims.contains(key) || !claims[key].is_number_integer()) return std::nullopt;
-    return claims[key].get<long long>();
-  };
-  if (text("iss") != issuer) return Refused("the token comes from an unknown issuer.");
-  if (text("aud") != audience) return Refused("the token was made for another application.");
-  auto issuedAt = seconds("iat");
-  auto expiresAt = seconds("exp");
+  if (!googleKeys_.Configured()) return developmentKey_ ? Refused("the token names an unknown key.") : NotSetUp();
+  auto key = googleKeys_.Find(keyId);
+  if (!key) return key.error();
+  return Signer{*key, false};
+}
+
+Result<std::string> SigninVerifier::Verify(const std::string& token) const {
+  if (settings_.clientIds.empty() || (!googleKeys_.Configured() && !developmentKey_)) return NotSetUp();
+  auto jws = DecodeJws(token);
+  if (!jws) return Refused("the token is not in the expected form.");
+  auto algorithm = AlgorithmNamed(Text(jws->header, "alg"));
+  if (!algorithm) return Refused("the token is not signed with RS256 or ES256.");
+  std::string keyId = Text(jws->header, "kid");
+  if (keyId.empty()) return Refused("the token names no key.");
+  auto signer = FindSigner(keyId);
+  if (!signer) return signer.error();
+  // The scheme comes from the key, never from the token alone.
+  if (signer->key.Algorithm() != *algorithm) return Refused("the token's scheme does not match its key.");
+  if (!signer->key.Verify(jws->signedPart, jws->signature)) return Refused("the token's signature is not valid.");
+
+  const json& claims = jws->payload;
+  bool issuerKnown = signer->development ? Text(claims, "iss") == settings_.developmentIssuer
+                                         : Contains(settings_.issuers, Text(claims, "iss"));
+  if (!issuerKnown) return Refused("the token comes from an unknown issuer.");
+  if (!Contains(settings_.clientIds, Text(claims, "aud")))
+    return Refused("the token was made for another application.");
+  auto issuedAt = Seconds(claims, "iat");
+  auto expiresAt = Seconds(claims, "exp");
   if (!issuedAt || !expiresAt) return Refused("the token has no valid times.");
-  long long nowSeconds = ToUnixSeconds(now);
-  if (*expiresAt + kSigninLeewaySeconds <= nowSeconds) return Refused("the token has expired.");
-  if (*issuedAt > nowSeconds + kSigninLeewaySeconds) return Refused("the token was issued in the future.");
-  std::string email = text("email").empty() ? text("sub") : text("email");
+  long long now = ToUnixSeconds(clock_->Now());
+  long long skew = settings_.clockSkewSeconds;
+  if (*expiresAt + skew <= now) return Refused("the token has expired.");
+  if (*issuedAt > now + skew) return Refused("the token was issued in the future.");
+  if (claims.contains("nbf")) {
+    auto notBefore = Seconds(claims, "nbf");
+    if (!notBefore || *notBefore > now + skew) return Refused("the token is not valid yet.");
+  }
+  if (!EmailVerified(claims)) return Refused("the token's e-mail address is not verified.");
+  std::string email = Text(claims, "email");
   if (email.empty() || email.size() > 254 || !IsValidUtf8(email)) return Refused("the token names no e-mail address.");
   return Lower(email);
 }

@@ -47,7 +47,8 @@ struct Backend {
     backend::ServiceConfig config;
     config.rankTableId = "1933feb3-037c-4bdd-a2a6-b3abcf8d9e03";
     config.signin.webClientId = "berrimax-desktop.apps.berrimax.local";
-    config.signin.publicKeyFile = kResources + "/dev-keys/signin-dev-public.pem";
+    config.signin.developmentKeyFile = kResources + "/dev-keys/signin-dev-public.pem";
+    config.development = true;
     config.receipts.publicKeyFile = kResources + "/dev-keys/store-dev-public.pem";
     auto opened = backend::Service::OpenSqlite((scratch / "fuzz.db").string(), config);
     FUZZ_CHECK(opened.ok(), "the service opens");

@@ -11,6 +11,7 @@
 #include "backend/server/http_bridge.h"
 #include "backend/server/request_log.h"
 #include "backend/server/server_options.h"
+#include "backend/server/startup_checks.h"
 #include "backend/service.h"
 
 namespace {
@@ -69,7 +70,13 @@ int Run(const ServerOptions& options) {
     }
     config = *loaded;
   }
-  if (config.signin.webClientId.empty() || config.signin.publicKeyFile.empty()) {
+  if (auto refusal = StartupRefusal(config, options.development)) {
+    std::fprintf(stderr, "berrimax-server: %s\n", refusal->c_str());
+    return 2;
+  }
+  config.development = options.development;
+  if (options.development) log.Note("development server (--dev): the development keys are trusted");
+  if (config.signin.clientIds.empty() && config.signin.webClientId.empty()) {
     log.Note("no sign-in settings: Google logins answer 503 (give --config with a signin section)");
   }
   auto service = Service::OpenDatabase(options.databasePath, config, nullptr, options.redisUrl,

@@ -22,7 +22,7 @@ std::optional<int> Number(const std::string& text, int low, int high) {
 
 std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
-         "                      [--redis URL] [--db-connections N]\n"
+         "                      [--redis URL] [--db-connections N] [--dev]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
          "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
@@ -32,6 +32,8 @@ std::string ServerUsage() {
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
          "  --threads N         request workers, one per open connection (default 64)\n"
          "  --db-connections N  PostgreSQL connections this server keeps at most (default 32)\n"
+         "  --dev               a development server: trust the development keys of resources/dev-keys,\n"
+         "                      which every copy of the game carries (never for a server players reach)\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
 }
@@ -55,6 +57,10 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
     const std::string& flag = arguments[i];
     if (flag == "--help" || flag == "-h") {
       options.help = true;
+      continue;
+    }
+    if (flag == "--dev") {
+      options.development = true;
       continue;
     }
     if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis" &&

@@ -17,6 +17,7 @@ struct ServerOptions {
   std::string redisUrl;    // the rank index in Redis; empty = the database alone
   int threads = 64;        // request workers
   int databaseConnections = static_cast<int>(storage::kDefaultPostgresConnections);  // PostgreSQL only
+  bool development = false;  // --dev: trust the development keys every copy of the game carries
   bool help = false;
 };
 

@@ -23,6 +23,9 @@ namespace {
   if (!settings.rankTableId.empty()) config.rankTableId = settings.rankTableId;
   if (!settings.webClientId.empty()) config.signin.webClientId = settings.webClientId;
   config.faults = {};  // faults are for test servers, never the player's game
+  // The in-process service answers this game alone and listens on no network, so trusting the
+  // desktop stand-ins' keys lets nobody else in: the desktop sign-in and store work offline.
+  config.development = true;
   return config;
 }
 

@@ -4,7 +4,9 @@
 // base64url(payload) "." base64url(signature), signed with Ed25519.
 //   header  {"alg":"EdDSA","typ":"JWT","kid":"berrimax-dev-signin-1"}
 //   payload {"iss":"https://accounts.berrimax.local","aud":<web client id>,"sub":<e-mail>,
-//            "email":<e-mail>,"iat":<Unix seconds>,"exp":<iat + 3600>}
+//            "email":<e-mail>,"email_verified":true,"iat":<Unix seconds>,"exp":<iat + 3600>}
+// A development token: only a development back-end (the game's own, or berrimax-server --dev)
+// trusts its key.
 
 #include <cstdint>
 #include <filesystem>

@@ -28,7 +28,8 @@ backend::ServiceConfig TestConfig() {
   backend::ServiceConfig config;
   config.rankTableId = kRankId;
   config.signin.webClientId = kWebClientId;
-  config.signin.publicKeyFile = kResources + "/dev-keys/signin-dev-public.pem";
+  config.signin.developmentKeyFile = kResources + "/dev-keys/signin-dev-public.pem";
+  config.development = true;
   // Every test signs in from the one peer "test"; the limits' own tests switch them on.
   config.limits.signinsPerMinute = 0;
   return config;

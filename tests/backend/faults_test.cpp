@@ -66,10 +66,10 @@ TEST(FaultConfig, ReadsTheShippedServerConfigAndRefusesWrongTypes) {
   auto shipped = backend::LoadServiceConfig(kResources + "/server-config.json");
   ASSERT_TRUE(shipped.ok()) << shipped.error().message;
   EXPECT_EQ(shipped->rankTableId, kRankId);
-  EXPECT_EQ(shipped->signin.webClientId, kWebClientId);
+  EXPECT_EQ(shipped->signin.clientIds, std::vector<std::string>{kWebClientId});
   EXPECT_EQ(shipped->accessTokenLifetime, std::chrono::seconds(3600));
   EXPECT_EQ(shipped->refreshTokenLifetime, std::chrono::seconds(30 * 24 * 3600));
-  EXPECT_EQ(shipped->signin.publicKeyFile, kResources + "/dev-keys/signin-dev-public.pem");
+  EXPECT_EQ(shipped->signin.developmentKeyFile, kResources + "/dev-keys/signin-dev-public.pem");
 
   auto faults = backend::ParseServiceConfig(
       R"({"faults": {"maintenance": true, "rateLimitPerMinute": 5, "latencyMilliseconds": 20, "serverErrorShare": 0.5}})",

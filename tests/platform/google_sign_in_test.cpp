@@ -27,13 +27,6 @@ using platform::signin::DesktopGoogleSignIn;
 
 const std::filesystem::path kResources = BERRIMAX_RESOURCES_DIR;
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 struct Event {
   bool isSuccess = false;
   std::string error, token;
@@ -80,15 +73,16 @@ TEST_F(DesktopSignInTest, SignInIssuesATokenTheServiceAccepts) {
   EXPECT_TRUE(events[0].isSuccess);
   EXPECT_NE(events[0].thread, std::this_thread::get_id());
 
-  auto key = backend::Ed25519Key::FromPublicPem(ReadFile(kResources / "dev-keys/signin-dev-public.pem"));
-  ASSERT_TRUE(key);
-  const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
-  const auto checked =
-      backend::VerifySigninToken(events[0].token, key.value(), platform::signin::kIssuer, "client-1", now);
-  ASSERT_TRUE(checked);
+  backend::SigninSettings settings;
+  settings.developmentKeyFile = (kResources / "dev-keys/signin-dev-public.pem").string();
+  settings.clientIds = {"client-1"};
+  const auto clock = std::make_shared<backend::SystemClock>();
+  const auto checked = backend::SigninVerifier(settings, true, clock).Verify(events[0].token);
+  ASSERT_TRUE(checked) << checked.error().message;
   EXPECT_EQ(checked.value(), "ann@example.com");
   // Another audience is refused: the token is for this game only.
-  EXPECT_FALSE(backend::VerifySigninToken(events[0].token, key.value(), platform::signin::kIssuer, "other", now));
+  settings.clientIds = {"other"};
+  EXPECT_FALSE(backend::SigninVerifier(settings, true, clock).Verify(events[0].token));
 }
 
 TEST_F(DesktopSignInTest, AccountsSignedInBeforeAreOfferedNewestFirst) {

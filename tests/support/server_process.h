@@ -33,6 +33,7 @@ class ServerProcess {
     // An existing database to serve; empty = a new one in the temporary directory.
     std::string databasePath;
     std::vector<std::string> extraArguments;
+    bool development = true;  // --dev, which the shipped config needs
     std::string binary = std::string(BERRIMAX_BINARY_DIR) + "/berrimax-server";
   };
 
@@ -63,6 +64,7 @@ class ServerProcess {
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   const std::string& DatabasePath() const { return databasePath_; }
   const std::filesystem::path& Directory() const { return directory_; }
+  const std::string& ConfigPath() const { return configPath_; }
   pid_t Pid() const { return pid_; }
 
   // Sends SIGTERM and waits (at most timeout, then SIGKILL); the exit status, or -1 when it
@@ -95,8 +97,11 @@ class ServerProcess {
     nlohmann::json config = nlohmann::json::parse(shipped);
     // Key files are taken relative to the config file: make them absolute for the copy.
     for (const char* section : {"signin", "receipts"}) {
-      std::string& key = config[section]["publicKeyFile"].get_ref<std::string&>();
-      if (!key.empty() && key.front() != '/') key = resources + "/" + key;
+      for (auto& [name, value] : config[section].items()) {
+        bool keyFile = name.size() > 4 && name.compare(name.size() - 4, 4, "File") == 0 && value.is_string();
+        std::string key = keyFile ? value.get<std::string>() : "";
+        if (!key.empty() && key.front() != '/') value = resources + "/" + key;
+      }
     }
     config.merge_patch(options_.configPatch);
     configPath_ = (directory_ / "server-config.json").string();
@@ -113,6 +118,8 @@ class ServerProcess {
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
     std::vector<std::string> arguments = {options_.binary, "--listen", "127.0.0.1:0", "--db",
                                           databasePath_,   "--config", configPath_};
+    // The shipped config is the development one: its keys are trusted only with --dev.
+    if (options_.development) arguments.push_back("--dev");
     arguments.insert(arguments.end(), options_.extraArguments.begin(), options_.extraArguments.end());
     std::promise<pid_t> forked;
     std::future<pid_t> child = forked.get_future();

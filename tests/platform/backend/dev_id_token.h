@@ -36,6 +36,7 @@ inline std::string DevIdToken(const std::string& email, const std::string& audie
                                   {"aud", audience},
                                   {"sub", email},
                                   {"email", email},
+                                  {"email_verified", true},
                                   {"iat", now},
                                   {"exp", now + 3600}};
   const std::string signingInput = Base64Url(header.dump()) + "." + Base64Url(payload.dump());

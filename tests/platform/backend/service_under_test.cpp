@@ -55,6 +55,7 @@ EmbeddedServiceUnderTest::~EmbeddedServiceUnderTest() = default;
 std::string EmbeddedServiceUnderTest::Start(const backend::FaultSettings& faults) {
   backend::ServiceConfig config = ShippedServiceConfig();
   config.faults = faults;
+  config.development = true;  // as the game's own in-process service
   shared_ = std::make_shared<EmbeddedTransport>(dir_.path() / "backend" / "berrimax.db", config);
   return shared_->Open();
 }

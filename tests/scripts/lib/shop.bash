@@ -30,7 +30,7 @@ start_server() {
   local binary
   binary=$(dirname "$berrimax")/berrimax-server
   "$binary" --listen 127.0.0.1:0 --db "$work/server.db" --config "$source_dir/resources/server-config.json" \
-    >"$work/server.out" 2>&1 &
+    --dev >"$work/server.out" 2>&1 &
   server_pid=$!
   trap 'kill $server_pid ${proxy_pid:-} 2>/dev/null; rm -rf "$work"' EXIT
   for _ in $(seq 300); do
