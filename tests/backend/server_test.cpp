@@ -26,7 +26,7 @@ TEST(Server, ServesTheServiceOverHttpAndLogsOneLinePerRequestWithoutTokens) {
   EXPECT_EQ(Call(client, "DELETE", "/v1/account/me").status, 405);
   EXPECT_EQ(Call(client, "GET", "/v1/nowhere").status, 404);
   HttpAnswer big = Call(client, "POST", "/v1/auth/guest", std::string(200 * 1024, 'x'));
-  EXPECT_EQ(big.status, 400);
+  EXPECT_EQ(big.status, 413);
   EXPECT_EQ(big.body["errorCode"], "BadParameterException");
   EXPECT_EQ(Call(client, "GET", "/v1/time").status, 200);  // still serving
 
