@@ -107,7 +107,8 @@ TEST(HttpLimits, TheServicesOwnErrorReachesThePlayerAndIsLoggedOnce) {
 TEST(HttpLimits, ASecondServerOnABusyPortRefusesToStart) {
   ServerProcess first;
   ASSERT_TRUE(first.Running()) << first.Output();
-  std::string command = std::string(BERRIMAX_BINARY_DIR) +
+  // Bounded: a second server that started anyway is stopped after 10 s (status 124).
+  std::string command = "timeout 10 " + std::string(BERRIMAX_BINARY_DIR) +
                         "/berrimax-server --listen 127.0.0.1:" + std::to_string(first.Port()) + " --db " +
                         (first.Directory() / "second.db").string() + " 2>" +
                         (first.Directory() / "second.err").string() + " >/dev/null";
