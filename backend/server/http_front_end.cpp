@@ -1,6 +1,7 @@
 #include "backend/server/http_front_end.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -395,6 +396,12 @@ void HttpFrontEnd::Sweep() {
     Refuse(*connections_.at(id), 408, "The request did not arrive within " + Seconds(options_.requestDeadline) + ".");
   }
   for (uint64_t id : idle) Close(id);
+  // After a wave of connections (a flood, slow clients timed out) the allocator keeps what they
+  // freed; hand it back, so the server's memory returns to what it was.
+  if (closedSinceTrim_ >= 256) {
+    malloc_trim(0);
+    closedSinceTrim_ = 0;
+  }
 }
 
 void HttpFrontEnd::BeginStopping() {
@@ -435,6 +442,7 @@ void HttpFrontEnd::Close(uint64_t id) {
   auto peer = perPeer_.find(connection.peer);
   if (peer != perPeer_.end() && --peer->second <= 0) perPeer_.erase(peer);
   connections_.erase(found);
+  ++closedSinceTrim_;
 }
 
 }  // namespace backend::server

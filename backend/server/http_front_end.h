@@ -76,7 +76,8 @@ class HttpFrontEnd {
   Clock::time_point acceptPausedUntil_{};
   std::atomic<bool> stopRequested_{false};
   bool stopping_ = false;
-  int inFlight_ = 0;     // requests handed to the workers and not yet collected
+  int inFlight_ = 0;  // requests handed to the workers and not yet collected
+  int closedSinceTrim_ = 0;
   uint64_t nextId_ = 2;  // 0 is the listening socket, 1 the wake-up
   std::unordered_map<uint64_t, std::unique_ptr<Connection>> connections_;
   std::unordered_map<std::string, int> perPeer_;
