@@ -105,6 +105,8 @@ HttpRequest RequestParser::TakeRequest() {
 }
 
 RequestParser::Outcome RequestParser::ParseHead() {
+  // Empty lines before a request line are skipped: some clients end a body with an extra CRLF.
+  while (scanned_ == 0 && Unread().substr(0, 2) == kLineEnd) start_ += 2;
   std::string_view unread = Unread();
   size_t from = scanned_ >= 3 ? scanned_ - 3 : 0;
   size_t end = unread.find("\r\n\r\n", from);

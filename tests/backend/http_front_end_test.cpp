@@ -152,6 +152,21 @@ TEST(HttpFrontEnd, OneAddressMayHoldOnlySoManyConnections) {
   ADD_FAILURE() << "the address was never let in again";
 }
 
+TEST(HttpFrontEnd, PipelinedBodiesStayWithTheirRequests) {
+  EchoServer server;
+  RawConnection connection(server.Port());
+  connection.Send(
+      "POST /a HTTP/1.1\r\nContent-Length: 3\r\n\r\none\r\n"  // a stray CRLF after the body is skipped
+      "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\ntwo\r\n0\r\n\r\n"
+      "GET /c HTTP/1.1\r\nConnection: close\r\n\r\n");
+  std::string answers = connection.Receive();
+  EXPECT_EQ(RawConnection::Statuses(answers), (std::vector<int>{200, 200, 200}));
+  size_t first = answers.find("\"body\":\"one\"");
+  size_t second = answers.find("\"body\":\"two\"");
+  size_t third = answers.find("\"path\":\"/c\"");
+  EXPECT_TRUE(first < second && second < third && third != std::string::npos) << answers;
+}
+
 TEST(HttpFrontEnd, HttpOneZeroAndConnectionCloseEndTheConnectionAfterTheAnswer) {
   EchoServer server;
   for (const std::string request : {"GET / HTTP/1.0\r\n\r\n", "GET / HTTP/1.1\r\nConnection: close\r\n\r\n"}) {
