@@ -64,8 +64,12 @@ TEST(Server, SigtermFinishesTheRequestsInFlight) {
 }
 
 TEST(Server, RefusesBadArgumentsWithUsage) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--listen", "nonsense"}, {"--bogus"}, {"--db"}, {"--db-connections", "0"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--listen", "nonsense"},
+                                                    {"--bogus"},
+                                                    {"--db"},
+                                                    {"--db-connections", "0"},
+                                                    {"--max-headers", "0"},
+                                                    {"--request-timeout"}}) {
     std::string command = std::string(BERRIMAX_BINARY_DIR) + "/berrimax-server";
     for (const auto& argument : arguments) command += " " + argument;
     EXPECT_EQ(WEXITSTATUS(std::system((command + " > /dev/null 2>&1").c_str())), 2) << command;
