@@ -2,21 +2,23 @@
 
 namespace backend::server {
 
-Request ToServiceRequest(const httplib::Request& http) {
+Request ToServiceRequest(const HttpRequest& http) {
   Request request;
   request.method = http.method;
   request.path = http.path;
-  for (const auto& [name, value] : http.params) request.query.emplace(name, value);
-  request.authorization = http.get_header_value("Authorization");
+  for (const auto& [name, value] : http.query) request.query.emplace(name, value);  // the first wins
+  request.authorization = http.Header("authorization");
   request.body = http.body;
-  request.peer = http.remote_addr;
+  request.peer = http.peer;
   return request;
 }
 
-void WriteAnswer(const Response& answer, httplib::Response& http) {
+HttpAnswer WriteAnswer(const Response& answer) {
+  HttpAnswer http;
   http.status = answer.status;
-  http.set_content(answer.body, "application/json; charset=utf-8");
-  for (const auto& [name, value] : answer.headers) http.set_header(name, value);
+  http.body = answer.body;
+  for (const auto& [name, value] : answer.headers) http.headers.emplace_back(name, value);
+  return http;
 }
 
 }  // namespace backend::server

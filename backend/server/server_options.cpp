@@ -1,6 +1,7 @@
 #include "backend/server/server_options.h"
 
 #include <charconv>
+#include <functional>
 #include <optional>
 
 #include "backend/storage/redis_connection.h"
@@ -18,6 +19,42 @@ std::optional<int> Number(const std::string& text, int low, int high) {
   return value;
 }
 
+// The HTTP front end's limits: true when flag is one of them, with an error when its value is bad.
+bool ParseFrontEndFlag(const std::string& flag, const std::string& value, FrontEndOptions& http,
+                       std::optional<Error>& error) {
+  struct Setting {
+    const char* flag;
+    int low, high;
+    std::function<void(int)> apply;
+  };
+  const Setting settings[] = {
+      {"--max-head-bytes", 1024, 1024 * 1024, [&](int v) { http.limits.maxHeadBytes = static_cast<size_t>(v); }},
+      {"--max-headers", 1, 10000, [&](int v) { http.limits.maxHeaders = static_cast<size_t>(v); }},
+      {"--request-timeout", 1, 600, [&](int v) { http.requestDeadline = std::chrono::seconds(v); }},
+      {"--idle-timeout", 1, 3600, [&](int v) { http.idleTimeout = std::chrono::seconds(v); }},
+      {"--connections-per-peer", 1, 100000, [&](int v) { http.connectionsPerPeer = v; }},
+      {"--max-connections", 1, 1000000, [&](int v) { http.maxConnections = v; }},
+  };
+  for (const Setting& setting : settings) {
+    if (flag != setting.flag) continue;
+    auto number = Number(value, setting.low, setting.high);
+    if (!number) {
+      error = BadParameter(flag + " takes a number from " + std::to_string(setting.low) + " to " +
+                           std::to_string(setting.high) + ".");
+    } else {
+      setting.apply(*number);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool IsFrontEndFlag(const std::string& flag) {
+  FrontEndOptions ignored;
+  std::optional<Error> error;
+  return ParseFrontEndFlag(flag, "1024", ignored, error);
+}
+
 }  // namespace
 
 std::string ServerUsage() {
@@ -30,10 +67,17 @@ std::string ServerUsage() {
          "  --redis URL         the rank index in Redis (redis://HOST:PORT or unix:///PATH), in front of the\n"
          "                      database; rebuilt from it when lost (default: the database alone)\n"
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
-         "  --threads N         request workers, one per open connection (default 64)\n"
+         "  --threads N         request workers: requests answered at once (default 64)\n"
          "  --db-connections N  PostgreSQL connections this server keeps at most (default 32)\n"
          "  --dev               a development server: trust the development keys of resources/dev-keys,\n"
          "                      which every copy of the game carries (never for a server players reach)\n"
+         "HTTP limits (see docs/backend.md):\n"
+         "  --max-head-bytes N  request line and headers at most N bytes, else 431 (default 32768)\n"
+         "  --max-headers N     at most N request headers, else 431 (default 100)\n"
+         "  --request-timeout S a request arrives whole within S seconds, else 408 (default 10)\n"
+         "  --idle-timeout S    a kept-alive connection waits S seconds for its next request (default 5)\n"
+         "  --connections-per-peer N  open connections from one address (default 64)\n"
+         "  --max-connections N open connections in all (default 10000)\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
 }
@@ -61,6 +105,13 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
     }
     if (flag == "--dev") {
       options.development = true;
+      continue;
+    }
+    if (IsFrontEndFlag(flag)) {
+      if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
+      std::optional<Error> error;
+      ParseFrontEndFlag(flag, arguments[++i], options.http, error);
+      if (error) return *error;
       continue;
     }
     if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis" &&

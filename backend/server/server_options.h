@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/result.h"
+#include "backend/server/front_end_options.h"
 #include "backend/storage/postgres_storage.h"
 
 namespace backend::server {
@@ -19,6 +20,7 @@ struct ServerOptions {
   int databaseConnections = static_cast<int>(storage::kDefaultPostgresConnections);  // PostgreSQL only
   bool development = false;  // --dev: trust the development keys every copy of the game carries
   bool help = false;
+  FrontEndOptions http;  // the HTTP front end's limits; its workers are `threads`
 };
 
 // The options, or a 400 Error whose message says which argument is wrong.

@@ -26,7 +26,7 @@ TEST(Server, ServesTheServiceOverHttpAndLogsOneLinePerRequestWithoutTokens) {
   EXPECT_EQ(Call(client, "DELETE", "/v1/account/me").status, 405);
   EXPECT_EQ(Call(client, "GET", "/v1/nowhere").status, 404);
   HttpAnswer big = Call(client, "POST", "/v1/auth/guest", std::string(200 * 1024, 'x'));
-  EXPECT_EQ(big.status, 400);
+  EXPECT_EQ(big.status, 413);
   EXPECT_EQ(big.body["errorCode"], "BadParameterException");
   EXPECT_EQ(Call(client, "GET", "/v1/time").status, 200);  // still serving
 
@@ -64,8 +64,12 @@ TEST(Server, SigtermFinishesTheRequestsInFlight) {
 }
 
 TEST(Server, RefusesBadArgumentsWithUsage) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--listen", "nonsense"}, {"--bogus"}, {"--db"}, {"--db-connections", "0"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--listen", "nonsense"},
+                                                    {"--bogus"},
+                                                    {"--db"},
+                                                    {"--db-connections", "0"},
+                                                    {"--max-headers", "0"},
+                                                    {"--request-timeout"}}) {
     std::string command = std::string(BERRIMAX_BINARY_DIR) + "/berrimax-server";
     for (const auto& argument : arguments) command += " " + argument;
     EXPECT_EQ(WEXITSTATUS(std::system((command + " > /dev/null 2>&1").c_str())), 2) << command;

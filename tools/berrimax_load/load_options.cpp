@@ -10,6 +10,7 @@ namespace {
 constexpr int kMaxPlayers = 1000;
 constexpr int kMaxSeconds = 600;
 constexpr int kMaxRequests = 1'000'000;
+constexpr int kMaxHostile = 5000;
 
 std::optional<int> Number(const std::string& text, int low, int high) {
   int value = 0;
@@ -47,7 +48,9 @@ std::string LoadUsage() {
          "  --store-key PEM     the store's development signing key (default resources/dev-keys/...)\n"
          "  --package NAME, --product ID   what the receipts buy\n"
          "  --mix game|scores|time   the game's mix (default); rank posts only, for the score update\n"
-         "                      rate; or only GET /v1/time, the cost of a bare request\n";
+         "                      rate; or only GET /v1/time, the cost of a bare request\n"
+         "  --hostile N         beside the players: N slow connections from 127.0.0.2 on (40 an address),\n"
+         "                      header floods and 200-deep pipelining, 0..5000 (default 0)\n";
 }
 
 std::string ParseLoadOptions(const std::vector<std::string>& arguments, LoadOptions& options) {
@@ -70,6 +73,10 @@ std::string ParseLoadOptions(const std::vector<std::string>& arguments, LoadOpti
       (flag == "--players"   ? options.players
        : flag == "--seconds" ? options.seconds
                              : options.maxRequestsPerPlayer) = *number;
+    } else if (flag == "--hostile") {
+      auto number = Number(value, 0, kMaxHostile);
+      if (!number) return "--hostile takes a number from 0 to " + std::to_string(kMaxHostile) + ".";
+      options.hostileConnections = *number;
     } else if (flag == "--mix") {
       if (value == "game") {
         options.mix = LoadOptions::Mix::Game;

@@ -25,6 +25,9 @@ struct LoadOptions {
   // only the server's clock, the floor under any request (HTTP and the server, no storage).
   enum class Mix { Game, Scores, Time };
   Mix mix = Mix::Game;
+  // Slow connections (with header floods and pipelining beside them) against the first server
+  // while the players play; 0 = a quiet run.
+  int hostileConnections = 0;
   bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "hostile_clients.h"
 #include "load_options.h"
 #include "simulated_player.h"
 
@@ -64,7 +65,13 @@ int Run(const LoadOptions& options) {
 
   auto start = std::chrono::steady_clock::now();
   auto deadline = start + std::chrono::seconds(options.seconds);
+  std::unique_ptr<HostileClients> hostile;
+  if (options.hostileConnections > 0) {
+    hostile = std::make_unique<HostileClients>(options.servers.front(), options.hostileConnections);
+    hostile->Start(deadline);
+  }
   OnEveryPlayer(players, [&](SimulatedPlayer& player) { player.Play(deadline); });
+  if (hostile) hostile->Join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::vector<double> latencies;
@@ -83,6 +90,7 @@ int Run(const LoadOptions& options) {
       options.players, options.servers.size(), latencies.size(), seconds,
       static_cast<double>(latencies.size()) / seconds, p50, p99, p50 > 0 ? p99 / p50 : 0.0, failures, credited,
       refused);
+  if (hostile) std::printf("%s\n", hostile->Summary().c_str());
 
   // The checks ask the first server: what any server acknowledged must be seen by all.
   std::vector<std::string> problems;
