@@ -12,6 +12,7 @@ packages=(
   libpq-dev postgresql-15 redis-server libhiredis-dev
   clang-14 libclang-rt-14-dev llvm-14
   jq
+  xvfb xauth
   python3
 )
 
