@@ -24,7 +24,12 @@ namespace {
 
 const std::string kRankId = "1933feb3-037c-4bdd-a2a6-b3abcf8d9e03";
 constexpr int kTopScore = 10'000'000;
-constexpr size_t kPlayers = 1'000'000;
+// BERRIMAX_BENCH_PLAYERS sets another number, for the quick run that checks the program works.
+const size_t kPlayers = [] {
+  const char* players = std::getenv("BERRIMAX_BENCH_PLAYERS");
+  const long long n = players ? std::atoll(players) : 0;
+  return n > 0 ? static_cast<size_t>(n) : size_t{1'000'000};
+}();
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);

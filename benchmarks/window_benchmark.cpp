@@ -9,6 +9,7 @@
 //  - CPU time per second with the main screen open and nothing moving: at most 2 % of a core.
 // The game starts as on every day but the first: signed in (a guest with a nickname, made by a
 // headless run first), so it opens on the main screen, not the login screen.
+// Exits 1 when a goal is missed, 2 without a display, 3 when a program did not start.
 // Needs a display; on a machine without one:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/benchmarks/window_benchmark [--runs=N]
 #include <fcntl.h>
@@ -238,7 +239,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> bare = {BARE_WINDOW_EXE};
   if (!SignIn(data)) {
     std::fprintf(stderr, "window_benchmark: the headless sign-in failed\n");
-    return 1;
+    return 3;
   }
   std::printf("load average before: %s\n", LoadAverage().c_str());
 
@@ -249,7 +250,7 @@ int main(int argc, char** argv) {
     if (g.secondsToFirstFrame < 0 || b.secondsToFirstFrame < 0) {
       std::fprintf(stderr, "window_benchmark: a program showed no first frame\n");
       Stop(g), Stop(b);
-      return 1;
+      return 3;
     }
     gameFiles.insert(g.mappedFiles.begin(), g.mappedFiles.end());
     bareFiles.insert(b.mappedFiles.begin(), b.mappedFiles.end());

@@ -13,6 +13,7 @@ packages=(
   libutf8proc-dev
   clang-14 libclang-rt-14-dev llvm-14
   jq
+  xvfb xauth
   python3
 )
 

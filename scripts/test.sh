@@ -4,7 +4,8 @@
 #   build/       the normal build (GCC): the whole ctest suite.
 #   build-asan/  clang with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer: the
 #                whole suite again, the scripted sessions of the executable included, then
-#                each fuzzing harness of fuzz/ for FUZZ_SECONDS (60) from its seeds.
+#                each fuzzing harness of fuzz/ for FUZZ_SECONDS (60) from its seeds, and a
+#                quick run of every benchmark program (benchmarks/smoke.sh).
 #   build-tsan/  GCC with ThreadSanitizer: every test program again.
 # A sanitizer report stops the program that made it, so it fails its test.
 #
@@ -70,8 +71,7 @@ fuzz_smoke() {  # fuzz_smoke NAME
 
 echo "test: building build/, build-asan/ (clang) and build-tsan/ side by side, $third jobs each"
 start build build build
-start build-asan build build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DBERRIMAX_ASAN=ON -DBERRIMAX_FUZZ=ON \
-  -DBERRIMAX_BUILD_BENCHMARKS=OFF
+start build-asan build build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DBERRIMAX_ASAN=ON -DBERRIMAX_FUZZ=ON
 start build-tsan build build-tsan -DBERRIMAX_TSAN=ON -DBERRIMAX_BUILD_BENCHMARKS=OFF
 finish
 
@@ -79,6 +79,7 @@ echo "test: the suite in each build, and the fuzz smoke (${fuzz_seconds}s a harn
 start ctest ctest --test-dir build --output-on-failure -j "$third"
 start ctest-asan ctest --test-dir build-asan --output-on-failure -j "$third"
 start ctest-tsan ctest --test-dir build-tsan --output-on-failure -j "$third"
+start benchmark-smoke bash benchmarks/smoke.sh build-asan
 for harness in fuzz/*.cpp; do
   name=$(basename "$harness" .cpp)
   start "fuzz-$name" fuzz_smoke "$name"
