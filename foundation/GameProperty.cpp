@@ -127,7 +127,16 @@ void GameProperty::AddVVipCoupon(int val, bool bCount) {
 
 // --- bets and settings ---
 
-int GameProperty::GetBetting() const { return OnTheLadder(EncryptedPrefs::GetInt(BETTING, 8), GetMaxBetting()); }
+// The bet the plate shows, the spin stakes and the store holds is one number: a stored bet
+// above what the maximum allows now (the leaderboard not read yet after a restart) is brought
+// down to the ladder and written back, so a later, larger maximum cannot raise the stake
+// behind the plate's back.
+int GameProperty::GetBetting() const {
+  const int stored = EncryptedPrefs::GetInt(BETTING, 8);
+  const int bet = OnTheLadder(stored, GetMaxBetting());
+  if (bet != stored) EncryptedPrefs::SetInt(BETTING, bet);
+  return bet;
+}
 void GameProperty::SetBetting(int val) { EncryptedPrefs::SetInt(BETTING, val); }
 int GameProperty::GetVipBetting() const { return EncryptedPrefs::GetInt(VIP_BETTING, 1); }
 void GameProperty::SetVipBetting(int val) { EncryptedPrefs::SetInt(VIP_BETTING, val); }

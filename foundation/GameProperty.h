@@ -60,7 +60,8 @@ class GameProperty : public Vantrel::Singleton<GameProperty> {
 
   // --- bets and settings ---
   // The stored bet on the ladder 8, 16, 32... up to GetMaxBetting: the largest step at or
-  // below it (a forged -8 reads 8). The counters below read as 0 when stored below 0.
+  // below it (a forged -8 reads 8), written back when it differs, so the bet shown, staked
+  // and stored stay the same. The counters below read as 0 when stored below 0.
   int GetBetting() const;
   void SetBetting(int val);
   int GetVipBetting() const;
