@@ -163,8 +163,11 @@ platform::PurchaseProcessingResult VantrelPurchaser::ProcessPurchase(const platf
     KeepForRetry(product, 0);
     return platform::PurchaseProcessingResult::Pending;
   }
-  return Settle(product, IsPurchaseValid(product), false) ? platform::PurchaseProcessingResult::Complete
-                                                          : platform::PurchaseProcessingResult::Pending;
+  if (!Settle(product, IsPurchaseValid(product), false)) return platform::PurchaseProcessingResult::Pending;
+  // Settled now (the store handed it again at a start): no retry of it is left to ask.
+  const std::string order = OrderOf(product);
+  std::erase_if(retries_, [&order](const Retry& retry) { return OrderOf(retry.product) == order; });
+  return platform::PurchaseProcessingResult::Complete;
 }
 
 std::string VantrelPurchaser::OrderOf(const platform::Product& product) {
