@@ -10,30 +10,15 @@
 #include "platform/backend/service_under_test.h"
 #include "platform/purchase/store_receipt.h"
 #include "platform/scratch_dir.h"
+#include "support/service_transport.h"
 
 namespace {
 
 using platform::backend::Answer;
 using platform::backend::BackendClient;
 using platform::backend::ClientFiles;
-using platform::backend::TransportReply;
 
 const std::filesystem::path kResources = std::filesystem::path(BERRIMAX_TEST_DIR) / ".." / "resources";
-
-// The service in this process, on the test's clock.
-class ServiceTransport : public platform::backend::Transport {
- public:
-  explicit ServiceTransport(backend::Service& service) : service_(service) {}
-  std::string Open() override { return ""; }
-  TransportReply Send(const backend::Request& request) override {
-    backend::Response response = service_.Handle(request);
-    return {response.status, std::move(response.body), ""};
-  }
-  std::string Describe() const override { return "service on the test clock"; }
-
- private:
-  backend::Service& service_;
-};
 
 std::string Receipt(const std::string& productId) {
   std::string error;
@@ -53,7 +38,8 @@ TEST(ShortSessionTest, AMinuteOfPlayWithFiveSecondTokensKeepsRankingRowsAndPurch
   backend::Service& service = **opened;
 
   engine::Log log;
-  BackendClient client(std::make_unique<ServiceTransport>(service), ClientFiles(dir.path() / "backend"), nullptr, &log);
+  BackendClient client(std::make_unique<test_support::ServiceTransport>(service), ClientFiles(dir.path() / "backend"),
+                       nullptr, &log);
   ASSERT_TRUE(client.GuestLogin("note").IsSuccess());
   ASSERT_TRUE(client.CreateNickname("Shorty").IsSuccess());
   const Answer row = client.InsertRow("Leaderboard", {{"rich", 1000}});
