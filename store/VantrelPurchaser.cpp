@@ -177,23 +177,18 @@ std::string VantrelPurchaser::OrderOf(const platform::Product& product) {
 }
 
 bool VantrelPurchaser::Settle(const platform::Product& product, ReceiptValidator::Verdict verdict, bool later) {
-  const bool credited = GameProperty::Instance()->IsOrderCredited(OrderOf(product));
+  const bool accepted =
+      verdict == ReceiptValidator::Verdict::Valid || verdict == ReceiptValidator::Verdict::AlreadyCredited;
+  if (accepted && GameProperty::Instance()->IsOrderCredited(OrderOf(product))) {
+    Log().Info("Purchase of " + product.definition.id + " was credited before: consumed without a second credit");
+    HideInformPanel();
+    return true;
+  }
   switch (verdict) {
     case ReceiptValidator::Verdict::Valid:
-      if (credited) {
-        Log().Info("Purchase of " + product.definition.id + " was credited before: consumed without a second credit");
-        HideInformPanel();
-      } else {
-        Credit(product, later);
-      }
+      Credit(product, later);
       return true;
-    case ReceiptValidator::Verdict::AlreadyCredited:
-      if (credited) {
-        Log().Info("Purchase of " + product.definition.id + " was credited before: consumed without a second credit");
-        HideInformPanel();
-        return true;
-      }
-      [[fallthrough]];  // credited, but not to this wallet
+    case ReceiptValidator::Verdict::AlreadyCredited:  // credited, but never to this wallet
     case ReceiptValidator::Verdict::Refused:
       Log().Info("Purchase of " + product.definition.id + " refused by the back-end: nothing is credited");
       HideInformPanel();
