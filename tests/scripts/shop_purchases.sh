@@ -81,7 +81,7 @@ frames 2
 expect BannerAd active false
 SCRIPT
 
-# --- a replay: the store hands a receipt already credited once more; nothing is credited again ---
+# --- a replay: the store hands a receipt already credited once more; the back-end refuses ---
 # A tampered client puts the coin pack's receipt, credited in the first session, back among
 # the store's unconsumed purchases.
 ledger=$work/coins/store/purchases.json
