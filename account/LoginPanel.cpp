@@ -251,6 +251,7 @@ void LoginPanel::DidGoogleLogin(bool isSuccess, const std::string& errorMessage,
     });
     return;
   }
+  VantrelBackEnd::OnGoogleSession(answer);
   onMain([](LoginPanel& panel) {
     LogLogin("sucess_google_pre");
     panel.PostLoginSuccess();

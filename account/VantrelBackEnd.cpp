@@ -4,8 +4,10 @@
 #include <mutex>
 
 #include "account/LoginPanel.h"
+#include "account/VantrelBackEndCloudRow.h"
 #include "engine/engine.h"
 #include "engine/scene/inspector.h"
+#include "foundation/GameProperty.h"
 #include "platform/backend/client.h"
 #include "platform/backend/client_factory.h"
 #include "ui/UIController.h"
@@ -100,36 +102,6 @@ void RefreshOffMainThread(Client& backend, engine::Engine* engine) {
       nullptr);
 }
 
-// Worker thread: an insert into "user" learns the row's key; a bad token refreshes once.
-void InsertUserRow(Client& backend, engine::Engine* engine, const nlohmann::json& columns) {
-  backend.AsyncInsertRow(VantrelBackEnd::kUserTable, columns, [&backend, engine](Answer answer) {
-    if (answer.IsSuccess())
-      VantrelBackEnd::SetUserRowIndate(InsertedInDate(answer));
-    else if (answer.IsBadAccessToken())
-      RefreshWith(backend, engine, 1);
-  });
-}
-
-void UpdateUserRow(Client& backend, engine::Engine* engine, const std::string& inDate, const nlohmann::json& columns) {
-  backend.AsyncUpdateRow(VantrelBackEnd::kUserTable, inDate, backend.AccountInDate(), columns,
-                         [&backend, engine](Answer answer) {
-                           if (answer.IsBadAccessToken()) RefreshWith(backend, engine, 1);
-                         });
-}
-
-// Queues a read of the account's "user" rows; `onRows` runs on the main thread with the
-// answer when it succeeded. A failed read refreshes the token when that was the cause.
-void ReadUserRows(Client& backend, engine::Engine* engine, std::function<void(const Answer&)> onRows) {
-  backend.Queue().Enqueue([](Client& c) { return c.ReadOwnRows(VantrelBackEnd::kUserTable); },
-                          [&backend, engine, onRows = std::move(onRows)](Answer answer) {
-                            if (answer.IsSuccess()) {
-                              onRows(answer);
-                            } else if (answer.IsBadAccessToken()) {
-                              RefreshOffMainThread(backend, engine);
-                            }
-                          });
-}
-
 void PostRank(Client& backend, engine::Engine* engine, const std::string& key, int value) {
   backend.AsyncUpdateRankScore(VantrelBackEnd::RankTableId(), VantrelBackEnd::kLeaderboardTable, key,
                                {{VantrelBackEnd::kRichColumn, value}}, [engine](Answer answer) {
@@ -164,6 +136,7 @@ std::shared_ptr<Client> VantrelBackEnd::GetClient() {
 }
 
 void VantrelBackEnd::SetClient(std::shared_ptr<Client> replacement) {
+  CloudRow::Instance().Reset();  // another session: nothing of the old one's row is written
   std::shared_ptr<Client> old;
   {
     std::lock_guard lock(stateMutex);
@@ -184,41 +157,36 @@ void VantrelBackEnd::OnDestroy() {
 }
 
 void VantrelBackEnd::UpdateGameDB(int coin, int vip, int vvip) {
-  const auto backend = GetClient();
-  if (!backend || !backend->IsInitialized() || !CloudRowOn() || !userRowIndate().empty()) return;
-  engine::Engine* engine = &engine::Current();
-  Client* c = backend.get();
-  ReadUserRows(*c, engine, [c, engine, coin, vip, vvip](const Answer& answer) {
-    if (const nlohmann::json* row = FirstRow(answer))
-      SetUserRowIndate(WrappedText(*row, "inDate"));
-    else
-      InsertUserRow(*c, engine, {{"coin", coin}, {"vip", vip}, {"vvip", vvip}});
-  });
+  if (!CloudRowOn()) return;
+  CloudRow::Instance().EnsureRow({{"coin", coin}, {"vip", vip}, {"vvip", vvip}});
 }
 
 void VantrelBackEnd::UpdateGameDB(GameDbType dbType, int value) {
-  const auto backend = GetClient();
-  if (!backend || !backend->IsInitialized() || !CloudRowOn()) return;
-  engine::Engine* engine = &engine::Current();
-  Client* c = backend.get();
-  const nlohmann::json columns = {{ColumnOf(dbType), value}};
-  if (const std::string known = userRowIndate(); !known.empty()) {
-    UpdateUserRow(*c, engine, known, columns);
-    return;
-  }
-  ReadUserRows(*c, engine, [c, engine, columns](const Answer& answer) {
-    if (const nlohmann::json* row = FirstRow(answer)) {
-      SetUserRowIndate(WrappedText(*row, "inDate"));
-      UpdateUserRow(*c, engine, userRowIndate(), columns);
-      return;
-    }
-    // No row: insert one. Its own answer comes later, on a worker; the column is updated
-    // too only when an earlier answer had already learnt the key.
-    const std::string earlier = userRowIndate();
-    InsertUserRow(*c, engine, columns);
-    if (!earlier.empty()) UpdateUserRow(*c, engine, earlier, columns);
+  // A guest's totals never wait for a row: a Google account signed in later has its own.
+  if (!CloudRowOn()) return;
+  CloudRow::Instance().Change({{ColumnOf(dbType), value}});
+}
+
+void VantrelBackEnd::OnGoogleSession(const Answer& federationLogin) {
+  const nlohmann::json& body = federationLogin.Body();
+  const nlohmann::json id = body.is_object() ? body.value("federationId", nlohmann::json()) : nlohmann::json();
+  if (!id.is_string() || id.get<std::string>().empty()) return;
+  LoginPanel::SetAccountEmail(id.get<std::string>());
+  engine::Current().dispatcher().Post([] {
+    CloudRow::Instance().Reset();
+    GameProperty* wallet = GameProperty::Instance();
+    CloudRow::Instance().EnsureRow(
+        {{"coin", wallet->GetCoin()}, {"vip", wallet->GetVipCoupon()}, {"vvip", wallet->GetVVipCoupon()}});
   });
 }
+
+void VantrelBackEnd::RefreshAccessTokenLater() {
+  if (const auto backend = GetClient()) RefreshOffMainThread(*backend, engine::CurrentOrNull());
+}
+
+void VantrelBackEnd::Update() { CloudRow::Instance().Tick(); }
+
+void VantrelBackEnd::OnApplicationQuit() { CloudRow::Instance().Flush(kQuitWait); }
 
 void VantrelBackEnd::UpdateRichKingRank(int value) {
   const auto backend = GetClient();
@@ -250,4 +218,5 @@ void VantrelBackEnd::InspectorFields(nlohmann::json& out) const {
   Component::InspectorFields(out);
   out["bestScore"] = bestScore.load();
   out["userRowIndate"] = userRowIndate();
+  out["cloudRowWaiting"] = CloudRow::Instance().Unacknowledged();
 }

@@ -7,13 +7,16 @@
 // is static, shared by the whole program. It also holds the game's back-end client
 // (GetClient), which the login, ranking and settings panels use too.
 //
-// Threads. Reads of "user" come back through the client's request queue, on the main
-// thread; inserts, updates, the "Leaderboard" read and the rank post come back on worker
-// threads of the client, which only store single values (bestScore, the row's in-date) and
-// may refresh the token there. A token refresh that fails for good shows the login panel
-// again, through the main-thread dispatcher.
+// The cloud row is kept current by CloudRow (VantrelBackEndCloudRow.h): the latest totals,
+// written whenever they change, tried again until acknowledged, and written at quit.
+//
+// Threads. The cloud row's answers are handled on the main thread; the "Leaderboard" read and
+// the rank post come back on worker threads of the client, which only store single values
+// (bestScore, the row's in-date) and may refresh the token there. A token refresh that fails
+// for good shows the login panel again, through the main-thread dispatcher.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -60,12 +63,21 @@ class VantrelBackEnd : public engine::Component {
   static std::string RankTableId();
 
   // --- the cloud row and the rich rank ---
+  // How long quitting waits for the cloud row to take the last totals.
+  static constexpr std::chrono::milliseconds kQuitWait{3000};
+
   // Makes sure a Google-linked account has a cloud row: inserts one with these totals when
   // the account has none; otherwise only learns its key.
   void UpdateGameDB(int coin, int vip, int vvip);
-  // Writes one wallet column of the cloud row (Google-linked accounts only). Virtual so
-  // tests can watch it.
+  // Writes one wallet column of the cloud row (Google-linked accounts only), retried until
+  // the row acknowledges it. Virtual so tests can watch it.
   virtual void UpdateGameDB(GameDbType dbType, int value);
+  // A Google login succeeded (any thread): the account's e-mail is known from now on (the
+  // settings panel shows it) and its cloud row is made from this wallet when it has none, in
+  // this very session.
+  static void OnGoogleSession(const platform::backend::Answer& federationLogin);
+  // The token refresh rule on a worker, for an answer that found the session refused.
+  static void RefreshAccessTokenLater();
   // Posts a coin total as the account's rich score unless the stored one is higher. Virtual
   // so tests can watch it.
   virtual void UpdateRichKingRank(int value);
@@ -74,6 +86,8 @@ class VantrelBackEnd : public engine::Component {
   static bool RefreshAccessToken(int maxRepeatCount);
 
   void Awake() override;
+  void Update() override;             // a cloud row write whose retry time has come
+  void OnApplicationQuit() override;  // the last totals to the cloud row, waited for at most kQuitWait
   void OnDestroy() override;
   void InspectorFields(nlohmann::json& out) const override;
 

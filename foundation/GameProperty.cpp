@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "account/VantrelBackEnd.h"
@@ -31,6 +32,18 @@ int OnTheLadder(int stored, int maxBet) {
   int bet = kMinBet;
   while (bet <= maxBet / 2 && bet <= stored / 2) bet *= 2;
   return bet;
+}
+
+// The stored list of credited order ids; a list that is not one (a failed check reads "[]")
+// reads as empty, and only its text entries count.
+std::vector<std::string> CreditedOrders() {
+  const nlohmann::json list =
+      nlohmann::json::parse(EncryptedPrefs::GetString(GameProperty::CREDITED_ORDERS, "[]"), nullptr, false);
+  std::vector<std::string> orders;
+  if (!list.is_array()) return orders;
+  for (const auto& id : list)
+    if (id.is_string()) orders.push_back(id.get<std::string>());
+  return orders;
 }
 
 void MirrorToCloud(VantrelBackEnd::GameDbType column, int total) {
@@ -125,9 +138,34 @@ void GameProperty::AddVVipCoupon(int val, bool bCount) {
   MirrorToCloud(VantrelBackEnd::GameDbType::VVIP, total);
 }
 
+// --- purchases already credited ---
+
+bool GameProperty::IsOrderCredited(const std::string& orderId) const {
+  const std::vector<std::string> orders = CreditedOrders();
+  return std::find(orders.begin(), orders.end(), orderId) != orders.end();
+}
+
+void GameProperty::AddCreditedOrder(const std::string& orderId) {
+  std::vector<std::string> orders = CreditedOrders();
+  if (std::find(orders.begin(), orders.end(), orderId) != orders.end()) return;
+  orders.push_back(orderId);
+  if (orders.size() > kCreditedOrdersKept)
+    orders.erase(orders.begin(), orders.end() - static_cast<std::ptrdiff_t>(kCreditedOrdersKept));
+  EncryptedPrefs::SetString(CREDITED_ORDERS, nlohmann::json(orders).dump());
+}
+
 // --- bets and settings ---
 
-int GameProperty::GetBetting() const { return OnTheLadder(EncryptedPrefs::GetInt(BETTING, 8), GetMaxBetting()); }
+// The bet the plate shows, the spin stakes and the store holds is one number: a stored bet
+// above what the maximum allows now (the leaderboard not read yet after a restart) is brought
+// down to the ladder and written back, so a later, larger maximum cannot raise the stake
+// behind the plate's back.
+int GameProperty::GetBetting() const {
+  const int stored = EncryptedPrefs::GetInt(BETTING, 8);
+  const int bet = OnTheLadder(stored, GetMaxBetting());
+  if (bet != stored) EncryptedPrefs::SetInt(BETTING, bet);
+  return bet;
+}
 void GameProperty::SetBetting(int val) { EncryptedPrefs::SetInt(BETTING, val); }
 int GameProperty::GetVipBetting() const { return EncryptedPrefs::GetInt(VIP_BETTING, 1); }
 void GameProperty::SetVipBetting(int val) { EncryptedPrefs::SetInt(VIP_BETTING, val); }

@@ -9,7 +9,9 @@
 // counting flag: true, the label counts to the new value; false, it jumps there.
 // Main thread only: the read-add-write of the Add operations relies on it.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "foundation/Singleton.h"
@@ -33,6 +35,11 @@ class GameProperty : public Vantrel::Singleton<GameProperty> {
   static inline const std::string ADS_VIP_COUNT = "ads_vip_count";                      // int, 0
   static inline const std::string ADS_VVIP_COUNT = "ads_vvip_count";                    // int, 0
   static inline const std::string ADS_TIMESTAMP = "ads_timestamp";                      // int, 0
+  static inline const std::string CREDITED_ORDERS = "credited_orders";  // string, a JSON list of order ids, "[]"
+
+  // How many credited order ids the wallet keeps: the latest ones, far more than a store ever
+  // hands back unconsumed.
+  static constexpr std::size_t kCreditedOrdersKept = 200;
 
   // --- change callbacks, invoked after every write of the value (flag: counting) ---
   engine::Event<bool> changeCoinActions;
@@ -58,9 +65,15 @@ class GameProperty : public Vantrel::Singleton<GameProperty> {
   void SetVVipCoupon(int val, bool bCount);
   void AddVVipCoupon(int val, bool bCount);
 
+  // --- purchases already credited, so a purchase validated twice is credited once ---
+  bool IsOrderCredited(const std::string& orderId) const;
+  // Kept with the wallet in the same save as the credit; the oldest id goes past the bound.
+  void AddCreditedOrder(const std::string& orderId);
+
   // --- bets and settings ---
   // The stored bet on the ladder 8, 16, 32... up to GetMaxBetting: the largest step at or
-  // below it (a forged -8 reads 8). The counters below read as 0 when stored below 0.
+  // below it (a forged -8 reads 8), written back when it differs, so the bet shown, staked
+  // and stored stay the same. The counters below read as 0 when stored below 0.
   int GetBetting() const;
   void SetBetting(int val);
   int GetVipBetting() const;

@@ -1,5 +1,7 @@
 #include "store/VantrelPurchaser.h"
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "account/VantrelBackEnd.h"
@@ -20,6 +22,10 @@ using Category = Vantrel::GACenter::CATEGORY;
 
 Vantrel::GACenter& Analytics() { return *Vantrel::GACenter::Instance(); }
 engine::Log& Log() { return engine::Current().log(); }
+
+// A purchase not validated is asked about again after this long, then twice as long each time.
+constexpr double kFirstRetrySeconds = 5.0;
+constexpr double kLongestRetrySeconds = 60.0;
 
 const IapInfo* Lookup(const std::string& identifier) {
   const auto& dic = IapInfoParser::Instance()->realIapDic;
@@ -154,40 +160,102 @@ void VantrelPurchaser::ShowInformText(const std::string& str) {
 platform::PurchaseProcessingResult VantrelPurchaser::ProcessPurchase(const platform::Product& product) {
   if (!validator_ || !validator_->CanValidate()) {
     Log().Info("Purchase of " + product.definition.id + " waits for a signed-in account");
-    waitingForAccount_.push_back(product);
+    KeepForRetry(product, 0);
     return platform::PurchaseProcessingResult::Pending;
   }
-  return Settle(product, IsPurchaseValid(product)) ? platform::PurchaseProcessingResult::Complete
-                                                   : platform::PurchaseProcessingResult::Pending;
+  if (!Settle(product, IsPurchaseValid(product), false)) return platform::PurchaseProcessingResult::Pending;
+  // Settled now (the store handed it again at a start): no retry of it is left to ask.
+  const std::string order = OrderOf(product);
+  std::erase_if(retries_, [&order](const Retry& retry) { return OrderOf(retry.product) == order; });
+  return platform::PurchaseProcessingResult::Complete;
 }
 
-bool VantrelPurchaser::Settle(const platform::Product& product, ReceiptValidator::Verdict verdict) {
+std::string VantrelPurchaser::OrderOf(const platform::Product& product) {
+  constexpr std::size_t kLongestOrderId = 128;
+  if (!product.transactionID.empty() && product.transactionID.size() <= kLongestOrderId) return product.transactionID;
+  return "receipt-" + std::to_string(std::hash<std::string>()(product.receipt));
+}
+
+bool VantrelPurchaser::Settle(const platform::Product& product, ReceiptValidator::Verdict verdict, bool later) {
+  const bool accepted =
+      verdict == ReceiptValidator::Verdict::Valid || verdict == ReceiptValidator::Verdict::AlreadyCredited;
+  if (accepted && GameProperty::Instance()->IsOrderCredited(OrderOf(product))) {
+    Log().Info("Purchase of " + product.definition.id + " was credited before: consumed without a second credit");
+    HideInformPanel();
+    return true;
+  }
   switch (verdict) {
     case ReceiptValidator::Verdict::Valid:
-      Credit(product);
+      Credit(product, later);
       return true;
+    case ReceiptValidator::Verdict::AlreadyCredited:  // credited, but never to this wallet
     case ReceiptValidator::Verdict::Refused:
       Log().Info("Purchase of " + product.definition.id + " refused by the back-end: nothing is credited");
       HideInformPanel();
+      ShowInformText(kRefusedText);
       return true;
     case ReceiptValidator::Verdict::NotReached:
       break;
   }
   Log().Info("Purchase of " + product.definition.id + " kept pending: its receipt could not be validated");
   HideInformPanel();
-  ShowInformText("Could not reach the game server. Your purchase will be credited later.");
+  if (!later) ShowInformText(kPendingText);
+  KeepForRetry(product, kFirstRetrySeconds);
   return false;
 }
 
-void VantrelPurchaser::Update() {
-  if (waitingForAccount_.empty() || !validator_ || !validator_->CanValidate() || !m_StoreController) return;
-  const auto waiting = std::exchange(waitingForAccount_, {});
-  for (const platform::Product& product : waiting)
-    if (Settle(product, IsPurchaseValid(product))) m_StoreController->ConfirmPendingPurchase(product);
-  // One not reached now stays with the store, which hands it again at the next start.
+void VantrelPurchaser::KeepForRetry(const platform::Product& product, double delay) {
+  const std::string order = OrderOf(product);
+  const double now = engine::Current().clock().unscaledTime();
+  for (Retry& retry : retries_)
+    if (OrderOf(retry.product) == order) {
+      if (!retry.asking) retry.due = std::min(retry.due, now + delay);
+      return;
+    }
+  // A purchase that waited for an account is first asked at once, then after 5 s.
+  const double next = delay > 0 ? std::min(delay * 2, kLongestRetrySeconds) : kFirstRetrySeconds;
+  retries_.push_back({product, now + delay, next, false});
 }
 
-void VantrelPurchaser::Credit(const platform::Product& product) {
+void VantrelPurchaser::Update() {
+  if (retries_.empty() || !validator_ || !validator_->CanValidate() || !m_StoreController) return;
+  const double now = engine::Current().clock().unscaledTime();
+  std::vector<std::string> due;
+  for (const Retry& retry : retries_)
+    if (!retry.asking && retry.due <= now) due.push_back(OrderOf(retry.product));
+  // A verdict may come at once and settle its purchase, so each is looked up afresh.
+  for (const std::string& order : due) AskAgain(order);
+}
+
+void VantrelPurchaser::AskAgain(const std::string& order) {
+  const auto it = std::find_if(retries_.begin(), retries_.end(),
+                               [&order](const Retry& retry) { return OrderOf(retry.product) == order; });
+  if (it == retries_.end() || it->asking) return;
+  it->asking = true;
+  const std::string receipt = it->product.receipt;
+  validator_->ValidateLater(receipt,
+                            [self = engine::Weak<VantrelPurchaser>(this), order](ReceiptValidator::Verdict verdict) {
+                              if (VantrelPurchaser* purchaser = self.get()) purchaser->OnRetryVerdict(order, verdict);
+                            });
+}
+
+void VantrelPurchaser::OnRetryVerdict(const std::string& order, ReceiptValidator::Verdict verdict) {
+  const auto it = std::find_if(retries_.begin(), retries_.end(),
+                               [&order](const Retry& retry) { return OrderOf(retry.product) == order; });
+  if (it == retries_.end()) return;
+  if (verdict == ReceiptValidator::Verdict::NotReached) {
+    it->asking = false;
+    it->due = engine::Current().clock().unscaledTime() + it->wait;
+    it->wait = std::min(it->wait * 2, kLongestRetrySeconds);
+    return;
+  }
+  const platform::Product product = it->product;
+  retries_.erase(it);
+  Settle(product, verdict, true);
+  if (m_StoreController) m_StoreController->ConfirmPendingPurchase(product);
+}
+
+void VantrelPurchaser::Credit(const platform::Product& product, bool later) {
   const auto& dic = IapInfoParser::Instance()->realIapDic;
   const auto it = dic.find(product.definition.id);
   if (it == dic.end()) {
@@ -196,25 +264,30 @@ void VantrelPurchaser::Credit(const platform::Product& product) {
   }
   const std::shared_ptr<const IapInfo> info = it->second;
   GameProperty* wallet = GameProperty::Instance();
+  // The order id goes into the same save as the credit, so a crash keeps both or neither.
+  wallet->AddCreditedOrder(OrderOf(product));
   if (IapInfo::IsCoinPack(info->category))
     wallet->AddCoin(info->reward, true);
   else if (IapInfo::IsVipPack(info->category))
     wallet->AddVipCoupon(info->reward, true);
   else if (IapInfo::IsVVipPack(info->category))
     wallet->AddVVipCoupon(info->reward, true);
-  StartCoroutine(PostActiconDicExcute(info));
+  StartCoroutine(PostActiconDicExcute(info, later));
 }
 
-engine::Routine VantrelPurchaser::PostActiconDicExcute(std::shared_ptr<const IapInfo> info) {
+engine::Routine VantrelPurchaser::PostActiconDicExcute(std::shared_ptr<const IapInfo> info, bool later) {
   co_await engine::EndOfFrame();
   HideInformPanel();
   const std::string reward = std::to_string(info->reward);
+  const std::string lead = later ? kCreditedLaterText : "";
   if (IapInfo::IsCoinPack(info->category))
-    ShowInformText("You received " + reward + "coins.");
+    ShowInformText(lead + "You received " + reward + "coins.");
   else if (IapInfo::IsVipPack(info->category))
-    ShowInformText("You received " + reward + "vip tickets.");
+    ShowInformText(lead + "You received " + reward + "vip tickets.");
   else if (IapInfo::IsVVipPack(info->category))
-    ShowInformText("You received " + reward + "vvip tickets.");
+    ShowInformText(lead + "You received " + reward + "vvip tickets.");
+  else if (later)
+    ShowInformText("Your earlier purchase is credited.");
   Analytics().LogEventWithString(Category::IAP, "buy_success", "identifier", info->identifier);
   Log().Info("excute PostActiconDicExcute");
   if (auto action = actionDic.find(info->category); action != actionDic.end()) {
@@ -240,5 +313,5 @@ void VantrelPurchaser::InspectorFields(nlohmann::json& out) const {
   Component::InspectorFields(out);
   out["initialized"] = IsInitialized();
   out["pendingActions"] = actionDic.size();
-  out["waitingForAccount"] = waitingForAccount_.size();
+  out["pendingPurchases"] = retries_.size();
 }

@@ -5,15 +5,20 @@
 // product grants, tells the player, and answers: is the service ready, what does a product
 // cost, is the remove-ads product owned.
 //
-// A purchase whose receipt could not be validated (no signed-in account yet, the back-end
-// unreachable, a server error, maintenance) is answered Pending, never Complete: the store
-// keeps it and hands it again at the next start, so a paid purchase is never lost. One that
-// arrives before an account is signed in waits, and is validated as soon as one is.
-// A receipt the back-end refuses is completed with nothing credited.
+// No paid purchase is lost and none is credited twice:
+// - the wallet keeps the order ids it has credited (GameProperty::AddCreditedOrder, in the
+//   same save as the credit), so a purchase the back-end accepts again (its first answer was
+//   lost) or calls credited before is consumed without a second credit;
+// - a purchase whose receipt could not be validated (no signed-in account yet, the back-end
+//   unreachable, a server error, maintenance) is answered Pending, never Complete, and asked
+//   about again while the game runs, without holding the main thread, after 5 s, then twice
+//   as long each time up to a minute; once credited the player hears it was credited later.
+//   The store also hands it again at the next start;
+// - a receipt the back-end refuses is completed with nothing credited, and the player is told.
 //
-// The service calls its listener operations on the main thread; the validation blocks it.
-// A scene component; the first one is Instance() and survives scene loads, a later one
-// removes itself.
+// The service calls its listener operations on the main thread; the first validation of a
+// purchase blocks it. A scene component; the first one is Instance() and survives scene
+// loads, a later one removes itself.
 
 #include <functional>
 #include <map>
@@ -51,6 +56,13 @@ class VantrelPurchaser : public engine::Component, public platform::StoreListene
   std::string LocalizedPriceByUniversialType(IapInfo::CATEGORY category) const;
   std::string LocalizedPriceByUniversialType(const std::string& universialType) const;  // "" when unknown
   void RestorePurchases();  // only the Apple stores restore; a log line elsewhere
+  // The texts of the purchase notices.
+  static constexpr const char* kPendingText = "Could not reach the game server. Your purchase will be credited later.";
+  static constexpr const char* kRefusedText = "The game server refused this purchase. Nothing was credited.";
+  static constexpr const char* kCreditedLaterText = "Your earlier purchase is credited. ";
+
+  // The order id the wallet keeps for a purchase: the store's, or one made from its receipt.
+  static std::string OrderOf(const platform::Product& product);
   // The back-end's verdict on the receipt the store holds for `product`.
   ReceiptValidator::Verdict IsPurchaseValid(const platform::Product& product);
   void ShowInformText(const std::string& str);
@@ -66,22 +78,34 @@ class VantrelPurchaser : public engine::Component, public platform::StoreListene
 
   void Awake() override;
   void Start() override;   // InitializePurchasing
-  void Update() override;  // validates purchases that waited for a signed-in account
+  void Update() override;  // asks again about the purchases answered Pending
   void OnDestroy() override;
   void InspectorFields(nlohmann::json& out) const override;
 
  private:
   void InitializePurchasing();
-  // Credits a validated purchase and starts its delayed completion.
-  void Credit(const platform::Product& product);
+  // A purchase answered Pending, asked about again when `due` (unscaled seconds) comes.
+  struct Retry {
+    platform::Product product;
+    double due = 0;
+    double wait = 0;      // seconds until the next try after this one fails
+    bool asking = false;  // a validation is on its way
+  };
+
+  // Credits a validated purchase once (by its order id) and starts its delayed completion.
+  void Credit(const platform::Product& product, bool later);
   // What a receipt's verdict means for the purchase: true when the store may consume it.
-  bool Settle(const platform::Product& product, ReceiptValidator::Verdict verdict);
-  engine::Routine PostActiconDicExcute(std::shared_ptr<const IapInfo> info);
+  bool Settle(const platform::Product& product, ReceiptValidator::Verdict verdict, bool later);
+  // Keeps a purchase answered Pending for another try.
+  void KeepForRetry(const platform::Product& product, double delay);
+  void AskAgain(const std::string& order);
+  void OnRetryVerdict(const std::string& order, ReceiptValidator::Verdict verdict);
+  engine::Routine PostActiconDicExcute(std::shared_ptr<const IapInfo> info, bool later);
   void HideInformPanel();
 
   std::shared_ptr<platform::PurchaseService> service_;
   std::shared_ptr<ReceiptValidator> validator_;
-  std::vector<platform::Product> waitingForAccount_;  // answered Pending until one is signed in
+  std::vector<Retry> retries_;  // purchases answered Pending, oldest first
   static inline engine::Weak<VantrelPurchaser> instance_;
   static inline std::shared_ptr<platform::PurchaseService> installedService_;
   static inline std::shared_ptr<ReceiptValidator> installedValidator_;

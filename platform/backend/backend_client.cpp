@@ -42,7 +42,31 @@ void BackendClient::Warn(const std::string& line) const {
 
 // ---- requests ----
 
+// A signed-in call that finds its access token expired renews the session once and is sent
+// again, so an hour of play never ends in empty pages or silent failures. Only a refresh the
+// service refuses leaves the 401 for the game, which then asks for a new login.
 Answer BackendClient::Request(const Send& send) {
+  std::string usedToken;
+  Answer answer = SendOnce(send, &usedToken);
+  if (!send.signedIn || !answer.IsBadAccessToken() || !RenewAfter(usedToken)) return answer;
+  return SendOnce(send, nullptr);
+}
+
+// One refresh at a time: a call that waited while another renewed the token it used finds a
+// new token and sends with it, so every call that got a 401 together shares one refresh.
+bool BackendClient::RenewAfter(const std::string& usedToken) {
+  std::lock_guard turn(refreshMutex_);
+  std::string refresh;
+  {
+    std::lock_guard lock(mutex_);
+    if (!accessToken_.empty() && accessToken_ != usedToken) return true;
+    refresh = refreshToken_;
+  }
+  if (refresh.empty()) return false;
+  return Refresh(refresh).IsSuccess();
+}
+
+Answer BackendClient::SendOnce(const Send& send, std::string* usedToken) {
   ::backend::Request request;
   request.method = send.method;
   request.path = send.path;
@@ -52,6 +76,7 @@ Answer BackendClient::Request(const Send& send) {
   if (send.signedIn) {
     std::lock_guard lock(mutex_);
     if (!accessToken_.empty()) request.authorization = "Bearer " + accessToken_;
+    if (usedToken) *usedToken = accessToken_;
   }
   const TransportReply reply = transport_->Send(request);
   if (reply.status == 0) {

@@ -6,7 +6,8 @@
 //   the next run's LoginWithStoredToken). Every login and refresh replaces both; the tokens
 //   never appear in an answer's body or in the log. A refresh the service refuses with 401
 //   forgets the stored session. Refreshes take turns, since each one retires the token the
-//   next would use.
+//   next would use. A signed-in request answered 401 renews the session once (one refresh for
+//   every request that got its 401 with the same token) and is sent again.
 // - Guest identity: read from guest_id, or made (NewGuestId) and written before the first
 //   guest login, so a login whose answer is lost can be repeated with the same identity.
 // - The account's in-date, nickname and federation id come from the logins' answers and are
@@ -78,7 +79,11 @@ class BackendClient : public Client {
     bool signedIn = false;  // sends the access token
     std::map<std::string, std::string> query = {};
   };
+  // Sends, and after a 401 renews the session once and sends again.
   Answer Request(const Send& send);
+  Answer SendOnce(const Send& send, std::string* usedToken);
+  // True when the session holds an access token newer than `usedToken` afterwards.
+  bool RenewAfter(const std::string& usedToken);
   // A login or refresh answer: keeps its tokens and account and takes the tokens out of it.
   Answer KeepSession(Answer answer);
   Answer Refresh(const std::string& refreshToken);

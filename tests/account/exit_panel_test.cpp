@@ -32,6 +32,28 @@ TEST_F(ExitPanelTest, TheAccountLineShowsGuestOrTheFederationId) {
   EXPECT_FALSE(Shown(kPanel + "/ConnectButton"));
 }
 
+// Right after a new Google account signs in, in the same session: the settings show it, offer
+// no link, and its cloud row is made from the wallet.
+TEST_F(ExitPanelTest, ANewGoogleAccountIsShownAndGetsItsRowInItsFirstSession) {
+  backend->Script("LoginWithStoredToken", Answer::Failure("401", "BadUnauthorizedException", "no session"));
+  Build();
+  property->SetCoin(1234, false);
+  Settle();
+  backend->Script("FederationLogin",
+                  Answer::Success({{"inDate", "acct-1"}, {"nickname", "cara"}, {"federationId", "cara@example.com"}}));
+  backend->Script("ReadOwnRows", NoRows());
+  backend->Script("InsertRow", Inserted("user-1"));
+  backend->ClearCalls();
+  ASSERT_TRUE(Click("Canvas/LoginPanel/LoginButtonsRoot/GoogleLoginButton"));
+  signIn->Deliver(true, "", "id-token");
+  Settle();
+  Open();
+  EXPECT_EQ(Text(kPanel + "/AccountLabel"), "Account: cara@example.com");
+  EXPECT_FALSE(Shown(kPanel + "/ConnectButton"));
+  EXPECT_EQ(backend->LastArguments("InsertRow"),
+            (nlohmann::json{{"table", "user"}, {"columns", {{"coin", 1234}, {"vip", 0}, {"vvip", 0}}}}));
+}
+
 TEST_F(ExitPanelTest, LinkingAGuestMakesTheCloudRowWithTheWallet) {
   Build();
   property->SetVipCoupon(2, false);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "account/LoginPanel.h"
+#include "account/VantrelBackEndCloudRow.h"
 #include "account/account_scene.h"
+#include "foundation/GameProperty.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -118,6 +120,84 @@ TEST_F(BackEndTest, LinkingMakesTheRowWithTheWholeWalletOrOnlyLearnsIt) {
   Settle();
   EXPECT_EQ(backend->CallNames(), (Names{"ReadOwnRows"}));
   EXPECT_EQ(VantrelBackEnd::userRowIndate(), "user-3");
+}
+
+// A write that fails for a passing reason is tried again, waiting twice as long each time, and
+// carries the latest totals when it goes; once acknowledged nothing more is sent.
+TEST_F(BackEndTest, AFailedCloudWriteIsTriedAgainWithTheLatestTotalsUntilAcknowledged) {
+  SignInWithGoogle();
+  VantrelBackEnd::SetUserRowIndate("user-1");
+  backend->Script("UpdateRow", Answer::Failure("500", "InternalServerErrorException", "oops"));
+  backend->Script("UpdateRow", Answer::ClientRequestFailed());
+  backend->Script("UpdateRow", Answer::Success());
+  backEnd->UpdateGameDB(VantrelBackEnd::GameDbType::COIN, 900);
+  Settle();
+  EXPECT_EQ(backend->CallCount("UpdateRow"), 1);
+  backEnd->UpdateGameDB(VantrelBackEnd::GameDbType::COIN, 800);
+  backEnd->UpdateGameDB(VantrelBackEnd::GameDbType::VIP, 3);
+  Settle();
+  EXPECT_EQ(backend->CallCount("UpdateRow"), 1) << "waits for its retry time";
+  RunFor(1.0);
+  Settle();
+  ASSERT_EQ(backend->CallCount("UpdateRow"), 2);
+  EXPECT_EQ(backend->LastArguments("UpdateRow")["columns"], (nlohmann::json{{"coin", 800}, {"vip", 3}}));
+  RunFor(1.5);
+  EXPECT_EQ(backend->CallCount("UpdateRow"), 2) << "then twice as long";
+  RunFor(1.0);
+  Settle();
+  EXPECT_EQ(backend->CallCount("UpdateRow"), 3);
+  EXPECT_EQ(backend->LastArguments("UpdateRow")["columns"], (nlohmann::json{{"coin", 800}, {"vip", 3}}));
+  RunFor(120);
+  EXPECT_EQ(backend->CallCount("UpdateRow"), 3);
+  EXPECT_TRUE(CloudRow::Instance().Unacknowledged().empty());
+}
+
+TEST_F(BackEndTest, AWriteTheRowRefusesIsDroppedWithAnErrorLine) {
+  SignInWithGoogle();
+  VantrelBackEnd::SetUserRowIndate("user-1");
+  backend->Script("UpdateRow", Answer::Failure("400", "BadParameterException", "bad column"));
+  backEnd->UpdateGameDB(VantrelBackEnd::GameDbType::COIN, 900);
+  RunFor(120);
+  EXPECT_EQ(backend->CallCount("UpdateRow"), 1);
+  EXPECT_TRUE(Logged("the cloud wallet refused the write"));
+}
+
+// Quitting while a write waits for its retry writes the last totals at once.
+TEST_F(BackEndTest, QuittingWritesTheLastTotals) {
+  SignInWithGoogle();
+  VantrelBackEnd::SetUserRowIndate("user-1");
+  backend->Script("UpdateRow", Answer::Failure("503", "ServiceUnavailable", "maintenance"));
+  backend->Script("UpdateRow", Answer::Success());
+  backEnd->UpdateGameDB(VantrelBackEnd::GameDbType::COIN, 700);
+  Settle();
+  backEnd->UpdateGameDB(VantrelBackEnd::GameDbType::VVIP, 4);
+  backEnd->OnApplicationQuit();
+  EXPECT_EQ(backend->CallCount("UpdateRow"), 2);
+  EXPECT_EQ(backend->LastArguments("UpdateRow")["columns"], (nlohmann::json{{"coin", 700}, {"vvip", 4}}));
+}
+
+// The first session of a new Google account: the e-mail is known at once and the row is made
+// from the wallet; an account that has a row only has its key learnt.
+TEST_F(BackEndTest, AGoogleSessionMakesItsRowInTheSameSession) {
+  GameProperty::Instance()->SetCoin(4321, false);
+  Settle();
+  backend->ClearCalls();
+  backend->Script("ReadOwnRows", NoRows());
+  backend->Script("InsertRow", Inserted("user-new"));
+  VantrelBackEnd::OnGoogleSession(Answer::Success({{"inDate", "acct-1"}, {"federationId", "cara@example.com"}}));
+  EXPECT_EQ(LoginPanel::accountEmail(), std::optional<std::string>("cara@example.com"));
+  Settle();
+  EXPECT_EQ(backend->CallNames(), (Names{"ReadOwnRows", "InsertRow"}));
+  EXPECT_EQ(backend->LastArguments("InsertRow")["columns"], (nlohmann::json{{"coin", 4321}, {"vip", 0}, {"vvip", 0}}));
+  EXPECT_EQ(VantrelBackEnd::userRowIndate(), "user-new");
+
+  backend->ClearCalls();
+  VantrelBackEnd::SetUserRowIndate("");
+  backend->Script("ReadOwnRows", RowsAnswer("user-old", {{"coin", 9}}));
+  VantrelBackEnd::OnGoogleSession(Answer::Success({{"inDate", "acct-2"}, {"federationId", "dan@example.com"}}));
+  Settle();
+  EXPECT_EQ(backend->CallNames(), (Names{"ReadOwnRows"}));
+  EXPECT_EQ(VantrelBackEnd::userRowIndate(), "user-old");
 }
 
 TEST_F(BackEndTest, NothingIsSentBeforeTheClientIsInitialised) {

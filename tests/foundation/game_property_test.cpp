@@ -277,6 +277,17 @@ TEST_F(GamePropertyTest, ResetAdsPropertyStampsServerBasedNow) {
   EXPECT_EQ(gp->GetAdsTimestamp(), 1700000002);
 }
 
+// After a restart the leaderboard is unread and the maximum is 250: a stored 1024 reads 128, and
+// once the best score arrives the spins must keep staking the 128 the plate shows.
+TEST_F(GamePropertyTest, TheBetShownBeforeTheBestScoreIsReadIsTheBetStakedAfterIt) {
+  EncryptedPrefs::SetInt(GameProperty::BETTING, 1024);
+  VantrelBackEnd::bestScore = -1;
+  EXPECT_EQ(gp->GetBetting(), 128);
+  VantrelBackEnd::bestScore = 40000;
+  EXPECT_EQ(gp->GetBetting(), 128);
+  EXPECT_EQ(EncryptedPrefs::GetInt(GameProperty::BETTING, 0), 128);
+}
+
 // The store's checks can be forged (the keys ship with the game), so what is read is kept
 // within what the game could have written: the bet on the ladder from 8 to the maximum bet,
 // the counters at 0 or more.

@@ -2,7 +2,7 @@
 # The access-token refresh rule against a berrimax-server whose tokens expire quickly. There
 # every request takes 1.1 s and an access token lives 2 s, so a Google player's first cloud
 # row read of a run meets an expired token:
-#   - with a refresh token that still lives, the game refreshes once and plays on;
+#   - with a refresh token that still lives, the game renews its session and plays on;
 #   - with one that lived 3 s, the refresh is refused and the login screen comes back.
 # Neither freezes the game: the run goes on to its end.
 # Usage: account_refresh.sh BERRIMAX SOURCE_DIR
@@ -48,9 +48,10 @@ expect $LOGIN active $back
 SCRIPT
   cp "$work/err" "$work/$case.game.log"
   stop_server $case
-  # One for the silent login, one for the rule (each request took the server's 1.1 s).
+  # One for the silent login, then one each time calls met an expired token (each request took
+  # the server's 1.1 s, a token lives 2 s); a refused one ends them.
   refreshes=$(grep -cE 'POST /v1/auth/refresh [0-9]+ 1[0-9]{3}\.' "$work/$case.server.log")
-  [ "$refreshes" -eq 2 ] || fail "$case: $refreshes token refreshes reached the server"
+  [ "$refreshes" -ge 2 ] || fail "$case: $refreshes token refreshes reached the server"
 done
 
 grep -q '로그인 화면으로 돌아갑니다' "$work/live.game.log" && fail "live: the game logged its way back to the login screen"

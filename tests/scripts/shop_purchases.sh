@@ -98,7 +98,7 @@ ${RESUME_SIGNED_IN}
 wait 2
 expect $COINS text 6000
 SCRIPT
-grep -q 'refused by the back-end' "$work/out" "$work/err" || fail "the replay was not refused"
+grep -q 'refused by the back-end\|credited before' "$work/out" "$work/err" || fail "the replay was not refused"
 pending_count "$ledger" 0 || fail "the refused replay is still pending"
 
 # --- the back-end unreachable during a purchase: pending, then credited at the next start ---

@@ -19,7 +19,8 @@ TEST(BackendReceiptValidator, VerdictOfEachAnswer) {
   } cases[] = {
       {"accepted", Answer::Success({{"orderId", "GPA.1"}, {"productId", "p"}}), Verdict::Valid},
       {"forged or another game's", Answer::Failure("400", "InvalidReceipt", "not valid"), Verdict::Refused},
-      {"a replay", Answer::Failure("409", "ReceiptAlreadyUsed", "already credited"), Verdict::Refused},
+      {"credited before", Answer::Failure("409", "ReceiptAlreadyUsed", "already credited"), Verdict::AlreadyCredited},
+      {"another account's", Answer::Failure("403", "ReceiptOfAnotherAccount", "not yours"), Verdict::Refused},
       {"unreachable", Answer::Failure("0", "ClientRequestFailed", "Could not reach the game server."),
        Verdict::NotReached},
       {"server error", Answer::Failure("500", "InternalServerErrorException", "x"), Verdict::NotReached},
@@ -47,7 +48,7 @@ TEST(BackendReceiptValidator, AsksTheClientWithTheGamesDescriptionAndOnlyOnceSig
   EXPECT_TRUE(validator.CanValidate());
 
   client.Script("ValidateGoogleReceipt", Answer::Failure("409", "ReceiptAlreadyUsed", "used"));
-  EXPECT_EQ(validator.Validate("{\"payload\":\"x\"}"), Verdict::Refused);
+  EXPECT_EQ(validator.Validate("{\"payload\":\"x\"}"), Verdict::AlreadyCredited);
   const auto arguments = client.LastArguments("ValidateGoogleReceipt");
   EXPECT_EQ(arguments["receipt"], "{\"payload\":\"x\"}");
   EXPECT_EQ(arguments["description"], "receiptDescription");

@@ -30,12 +30,21 @@ class ScriptedValidator : public ReceiptValidator {
   std::deque<Verdict> verdicts{Verdict::Valid};
   std::vector<std::string> asked;
 
-  bool CanValidate() const override { return bSignedIn; }
+  // When set, every question goes to it instead (a real back-end), still recorded.
+  std::shared_ptr<ReceiptValidator> through;
+
+  bool CanValidate() const override { return through ? through->CanValidate() : bSignedIn; }
   Verdict Validate(const std::string& receipt) override {
     asked.push_back(receipt);
+    if (through) return through->Validate(receipt);
     const Verdict verdict = verdicts.front();
     if (verdicts.size() > 1) verdicts.pop_front();
     return verdict;
+  }
+  void ValidateLater(const std::string& receipt, std::function<void(Verdict)> done) override {
+    if (!through) return ReceiptValidator::ValidateLater(receipt, std::move(done));
+    asked.push_back(receipt);
+    through->ValidateLater(receipt, std::move(done));
   }
 };
 

@@ -109,7 +109,7 @@ TEST_F(PurchaserTest, OnlyTheLatestCallbackOfACategoryRunsOnceAfterTheNextValidP
   EXPECT_EQ(b, 1);
 }
 
-TEST_F(PurchaserTest, RefusedReceiptCompletesWithNothingCreditedAndNoToast) {
+TEST_F(PurchaserTest, RefusedReceiptCompletesWithNothingCreditedAndSaysSo) {
   store->Ready();
   validator->verdicts = {Verdict::Refused};
   int ran = 0;
@@ -118,10 +118,81 @@ TEST_F(PurchaserTest, RefusedReceiptCompletesWithNothingCreditedAndNoToast) {
   Step();
   EXPECT_EQ(property->GetCoin(), 1000);
   EXPECT_FALSE(Shown("Canvas/InformPanel"));
-  EXPECT_FALSE(ToastShown());
+  EXPECT_EQ(Toast(), VantrelPurchaser::kRefusedText);
   EXPECT_EQ(CountEvent("IAP_buy_success"), 0);
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(purchaser().actionDic.count(IapInfo::CATEGORY::COIN1), 1u);  // still waiting
+}
+
+// The same order validated again (its first answer was lost, or the store handed it twice) is
+// consumed and credited once; an order credited before that this wallet never held is refused.
+TEST_F(PurchaserTest, AnOrderIsCreditedOnceHoweverOftenItIsValidated) {
+  store->Ready();
+  const struct {
+    const char* what;
+    Verdict again;
+    bool refusedNotice;
+  } cases[] = {
+      {"accepted again", Verdict::Valid, false},
+      {"credited before", Verdict::AlreadyCredited, false},
+  };
+  int expected = 1000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    validator->verdicts = {Verdict::Valid};
+    EXPECT_EQ(store->Pay(kCoin1, std::string("receipt-of-") + c.what), PurchaseProcessingResult::Complete);
+    expected += 5000;
+    const platform::Product paid = *store->product(kCoin1);
+    Step();
+    validator->verdicts = {c.again};
+    EXPECT_EQ(purchaser().ProcessPurchase(paid), PurchaseProcessingResult::Complete);
+    Step();
+    EXPECT_EQ(property->GetCoin(), expected);
+    EXPECT_TRUE(GameProperty::Instance()->IsOrderCredited(paid.transactionID));
+  }
+  validator->verdicts = {Verdict::AlreadyCredited};
+  platform::Product stranger = *store->product(kCoin1);
+  stranger.transactionID = "order-of-another-player";
+  EXPECT_EQ(purchaser().ProcessPurchase(stranger), PurchaseProcessingResult::Complete);
+  Step();
+  EXPECT_EQ(property->GetCoin(), expected);
+  EXPECT_EQ(Toast(), VantrelPurchaser::kRefusedText);
+}
+
+// The wallet keeps the latest order ids only, and ids forged into a list that fails its check
+// count for nothing.
+TEST_F(PurchaserTest, TheWalletKeepsABoundedListOfCreditedOrders) {
+  GameProperty* wallet = GameProperty::Instance();
+  for (std::size_t i = 0; i < GameProperty::kCreditedOrdersKept + 5; ++i)
+    wallet->AddCreditedOrder("o" + std::to_string(i));
+  EXPECT_FALSE(wallet->IsOrderCredited("o4"));
+  EXPECT_TRUE(wallet->IsOrderCredited("o5"));
+  EXPECT_TRUE(wallet->IsOrderCredited("o" + std::to_string(GameProperty::kCreditedOrdersKept + 4)));
+  engine.prefs().SetString(GameProperty::CREDITED_ORDERS, "[\"forged\"]");
+  EXPECT_FALSE(wallet->IsOrderCredited("forged"));
+}
+
+// While the game runs, a purchase left pending is asked about again, waiting longer each time,
+// and once the server answers it is credited with the notice that it came later.
+TEST_F(PurchaserTest, APendingPurchaseIsCreditedLaterWhileTheGameRuns) {
+  store->Ready();
+  validator->verdicts = {Verdict::NotReached, Verdict::NotReached, Verdict::Valid};
+  EXPECT_EQ(store->Pay(kCoin1), PurchaseProcessingResult::Pending);
+  RunFor(4.5);
+  EXPECT_EQ(validator->asked.size(), 1u);
+  RunFor(1.0);
+  EXPECT_EQ(validator->asked.size(), 2u) << "asked again after 5 s";
+  RunFor(9.0);
+  EXPECT_EQ(validator->asked.size(), 2u);
+  RunFor(1.5);
+  EXPECT_EQ(validator->asked.size(), 3u) << "then after 10 s";
+  Step();
+  EXPECT_EQ(property->GetCoin(), 6000);
+  EXPECT_EQ(store->confirmed, std::vector<std::string>{"order-1"});
+  EXPECT_EQ(Toast(), std::string(VantrelPurchaser::kCreditedLaterText) + "You received 5000coins.");
+  RunFor(120);
+  EXPECT_EQ(validator->asked.size(), 3u) << "nothing more to ask";
+  EXPECT_EQ(property->GetCoin(), 6000);
 }
 
 TEST_F(PurchaserTest, UnreachableBackEndLeavesThePurchasePendingAndUncredited) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -277,3 +278,43 @@ TEST_F(BackendClientTest, GoogleHashKeyIsTheBase64DigestOfTheProgram) {
 }
 
 }  // namespace
+
+// Calls that get a 401 together renew the session with one refresh and are sent again with the
+// new token; when the service refuses the refresh, the 401 reaches the game.
+TEST_F(BackendClientTest, AnExpiredTokenIsRenewedOnceForEveryWaitingCallAndTheCallsAreSentAgain) {
+  auto client = MakeClient();
+  transport->Answer([](const backend::Request&) { return Tokens("old", "r1"); });
+  ASSERT_TRUE(client->GuestLogin("n").IsSuccess());
+
+  std::atomic<int> refreshes = 0;
+  std::promise<void> allAsked;
+  std::shared_future<void> asked = allAsked.get_future().share();
+  std::atomic<int> expiredAnswers = 0;
+  constexpr int kCalls = 6;
+  transport->Answer([&](const backend::Request& r) {
+    if (r.path == "/v1/auth/refresh") {
+      ++refreshes;
+      return Tokens("new", "r2");
+    }
+    if (r.authorization == "Bearer new") return TransportReply{200, R"({"rows":[]})", ""};
+    // Every call holds its 401 until all have one, so they all wait on the same refresh.
+    if (++expiredAnswers == kCalls) allAsked.set_value();
+    asked.wait();
+    return TransportReply{401, R"({"errorCode":"BadUnauthorizedException","message":"Please log in again."})", ""};
+  });
+  std::vector<std::future<Answer>> calls;
+  for (int i = 0; i < kCalls; ++i)
+    calls.push_back(std::async(std::launch::async, [&] { return client->RankList("rank", 10); }));
+  for (auto& call : calls) EXPECT_TRUE(call.get().IsSuccess());
+  EXPECT_EQ(refreshes.load(), 1);
+
+  transport->Answer([](const backend::Request&) {
+    return TransportReply{401, R"({"errorCode":"BadUnauthorizedException","message":"Please log in again."})", ""};
+  });
+  const Answer refused = client->OwnRank("rank");
+  EXPECT_TRUE(refused.IsBadAccessToken());
+  EXPECT_EQ(refused.Message(), "Please log in again.");
+  const auto sent = transport->Requests();
+  EXPECT_EQ(sent.at(sent.size() - 1).path, "/v1/auth/refresh") << "one refresh, refused, and no second try";
+  EXPECT_EQ(sent.at(sent.size() - 2).path, "/v1/ranks/rank/me");
+}
