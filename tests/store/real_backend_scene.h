@@ -38,8 +38,9 @@ class RealBackEndSceneTest : public ShopSceneTest {
     ShopSceneTest::SetUp();
     auto config = backend::LoadServiceConfig(kShippedResources + "/server-config.json");
     ASSERT_TRUE(config) << config.error().message;
+    config->development = true;  // the shipped config's keys are the development ones
     if (change) change(*config);
-    audience = config->signin.webClientId;
+    audience = config->signin.clientIds.empty() ? config->signin.webClientId : config->signin.clientIds.front();
     auto opened = backend::Service::OpenSqlite((dir.path() / "server.db").string(), *config, std::move(clock));
     ASSERT_TRUE(opened) << opened.error().message;
     service = std::move(*opened);
