@@ -12,12 +12,14 @@ using platform::PurchaseProcessingResult;
 
 class PurchaserTest : public ShopSceneTest {};
 
-TEST_F(PurchaserTest, RegistersEveryCatalogProductAsAConsumableInCatalogOrder) {
+TEST_F(PurchaserTest, RegistersTheCatalogInOrderWithRemoveAdsAsTheOneNonConsumable) {
   const auto& catalog = IapInfoParser::Instance()->catalogOrder;
   ASSERT_EQ(store->registered.size(), catalog.size());
   for (std::size_t i = 0; i < catalog.size(); ++i) {
     EXPECT_EQ(store->registered[i].id, catalog[i]->identifier);
-    EXPECT_EQ(store->registered[i].type, platform::ProductType::Consumable);
+    const bool owned = catalog[i]->category == IapInfo::CATEGORY::REMOVE_ADS;
+    EXPECT_EQ(store->registered[i].type,
+              owned ? platform::ProductType::NonConsumable : platform::ProductType::Consumable);
   }
   EXPECT_TRUE(Logged("In-App Purchasing  try initialize"));
   EXPECT_FALSE(purchaser().IsInitialized());
