@@ -41,10 +41,10 @@ Result<std::string> PlayAccessToken::Exchange() {
   client.set_connection_timeout(timeout_);
   client.set_read_timeout(timeout_);
   client.set_write_timeout(timeout_);
-  const std::string form =
-      "grant_type=" + PercentEncode("urn:ietf:params:oauth:grant-type:jwt-bearer") + "&assertion=" + PercentEncode(assertion);
-  const auto answer = client.Post((address->path.empty() ? "/" : address->path).c_str(), form,
-                                  "application/x-www-form-urlencoded");
+  const std::string form = "grant_type=" + PercentEncode("urn:ietf:params:oauth:grant-type:jwt-bearer") +
+                           "&assertion=" + PercentEncode(assertion);
+  const auto answer =
+      client.Post((address->path.empty() ? "/" : address->path).c_str(), form, "application/x-www-form-urlencoded");
   if (!answer) return Unavailable("The store cannot be reached now; the purchase is checked later.");
   if (answer->status == 401 || answer->status == 403 || answer->status == 400) {
     return InternalError("Purchases cannot be checked now (the store refused the server's service account).");

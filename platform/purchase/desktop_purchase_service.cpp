@@ -117,14 +117,14 @@ class DesktopPurchaseService::Controller : public StoreController {
     std::weak_ptr<State> weak = state_;
     PaymentSheet::Show(product->localizedTitle, product->localizedPriceString,
                        [weak, id, obfuscatedAccountId](bool bought) {
-      auto state = weak.lock();
-      if (!state) return;
-      state->sheetOpen = false;
-      if (bought)
-        State::Bought(state, id, obfuscatedAccountId);
-      else
-        State::Fail(state, id, PurchaseFailureReason::UserCancelled);
-    });
+                         auto state = weak.lock();
+                         if (!state) return;
+                         state->sheetOpen = false;
+                         if (bought)
+                           State::Bought(state, id, obfuscatedAccountId);
+                         else
+                           State::Fail(state, id, PurchaseFailureReason::UserCancelled);
+                       });
   }
 
   void ConfirmPendingPurchase(const Product& product) override { state_->Consume(product.transactionID); }

@@ -16,8 +16,8 @@ struct StoreOrder {
   std::string orderId;      // "GPA.1234-5678-9012-34567", unique per purchase
   std::string packageName;  // the game's package
   std::string productId;
-  std::int64_t purchaseTime = 0;  // milliseconds since 1970-01-01 00:00:00 UTC
-  std::string purchaseToken;      // opaque, unique per purchase
+  std::int64_t purchaseTime = 0;    // milliseconds since 1970-01-01 00:00:00 UTC
+  std::string purchaseToken;        // opaque, unique per purchase
   std::string obfuscatedAccountId;  // the buyer (buyer_id.h); empty: not named
 };
 

@@ -15,7 +15,8 @@ class FakeValidator : public backend::ReceiptValidator {
     if (bar == std::string::npos) return backend::InvalidReceipt("The receipt is not signed by the store.");
     size_t second = claim.receipt.find('|', bar + 1);
     std::string product = claim.receipt.substr(bar + 1, second == std::string::npos ? second : second - bar - 1);
-    std::string buyer = second == std::string::npos ? "" : backend::ObfuscatedAccountId(claim.receipt.substr(second + 1));
+    std::string buyer =
+        second == std::string::npos ? "" : backend::ObfuscatedAccountId(claim.receipt.substr(second + 1));
     return backend::ValidatedReceipt{claim.receipt.substr(0, bar), product, buyer};
   }
 };
