@@ -28,25 +28,27 @@ inline constexpr const char* kInternalServerError = "InternalServerErrorExceptio
 inline constexpr const char* kNotImplemented = "NotImplemented";                     // 501
 inline constexpr const char* kServiceUnavailable = "ServiceUnavailable";             // 503
 // Receipts
-inline constexpr const char* kInvalidReceipt = "InvalidReceipt";                    // 400
-inline constexpr const char* kReceiptAlreadyUsed = "ReceiptAlreadyUsed";            // 409
+inline constexpr const char* kInvalidReceipt = "InvalidReceipt";          // 400
+inline constexpr const char* kReceiptAlreadyUsed = "ReceiptAlreadyUsed";  // 409
+
 inline constexpr const char* kReceiptOfAnotherAccount = "ReceiptOfAnotherAccount";  // 403
 // Rank
 inline constexpr const char* kScoreOutOfReach = "ScoreOutOfReach";  // 400
 }  // namespace error_code
 
-Error BadParameter(std::string message);             // 400
-Error BadUnauthorized(std::string message);          // 401
-Error Forbidden(std::string message);                // 403
-Error NotFound(std::string message);                 // 404
-Error MethodNotAllowed(std::string message);         // 405
-Error Duplicated(std::string message);               // 409
-Error TooManyRequests(std::string message);          // 429
-Error InternalError(std::string message);            // 500
-Error NotImplemented(std::string message);           // 501
-Error Unavailable(std::string message);              // 503
-Error InvalidReceipt(std::string message);           // 400: not signed by the store, or buys nothing we sell
-Error ReceiptAlreadyUsed(std::string message);       // 409: an order credited before
+Error BadParameter(std::string message);        // 400
+Error BadUnauthorized(std::string message);     // 401
+Error Forbidden(std::string message);           // 403
+Error NotFound(std::string message);            // 404
+Error MethodNotAllowed(std::string message);    // 405
+Error Duplicated(std::string message);          // 409
+Error TooManyRequests(std::string message);     // 429
+Error InternalError(std::string message);       // 500
+Error NotImplemented(std::string message);      // 501
+Error Unavailable(std::string message);         // 503
+Error InvalidReceipt(std::string message);      // 400: not signed by the store, or buys nothing we sell
+Error ReceiptAlreadyUsed(std::string message);  // 409: an order credited before
+
 Error ReceiptOfAnotherAccount(std::string message);  // 403: bought by another account
 Error ScoreOutOfReach(std::string message);          // 400: more than any play could win
 
