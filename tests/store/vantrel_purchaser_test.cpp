@@ -1,6 +1,7 @@
 // The purchaser: registration, buying, the back-end's verdict and what it credits, the
 // pending answer when no verdict could be had, and the service's failures.
 
+#include "platform/purchase/buyer_id.h"
 #include "shop_scene.h"
 #include "store/VantrelPurchaser.h"
 #include "ui/InformPanel.h"
@@ -51,12 +52,16 @@ TEST_F(PurchaserTest, FailedStartLogsTheReasonAndEveryBuyIsRefused) {
 }
 
 TEST_F(PurchaserTest, ValidCoinPurchaseCreditsAtOnceAndToastsOneFrameLater) {
+  backend->SetAccountInDate("2026-12-24T21:05:00.123456Z-1a2b3c4d");
   store->Ready();
   purchaser().Buy(IapInfo::CATEGORY::COIN2);
   EXPECT_TRUE(Shown("Canvas/InformPanel"));
   EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Preparing....");
   EXPECT_EQ(EventText("IAP_buy_try", "code"), kCoin2);
   ASSERT_EQ(store->purchasesStarted, std::vector<std::string>{kCoin2});
+  // The store records the buyer so that the back-end credits the receipt to this account only.
+  EXPECT_EQ(store->buyersGiven, std::vector<std::string>{platform::ObfuscatedBuyerId(backend->AccountInDate())});
+  EXPECT_FALSE(store->buyersGiven[0].empty());
 
   EXPECT_EQ(store->Pay(kCoin2), PurchaseProcessingResult::Complete);
   EXPECT_EQ(property->GetCoin(), 1000 + 50000);
