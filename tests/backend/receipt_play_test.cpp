@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "backend/backend_fixture.h"
+#include "backend/config.h"
 #include "backend/crypto.h"
 #include "backend/receipts/account_binding.h"
 #include "backend/receipts/play_purchase_check.h"
@@ -277,6 +278,25 @@ TEST_F(PlayPurchaseTest, AStoreThatDoesNotAnswerInTimeIsAskAgainLater) {
   auto stalled = Check(Receipt("token-1"));
   ASSERT_FALSE(stalled.ok());
   EXPECT_EQ(stalled.error().status, 503);
+}
+
+TEST(PlaySettings, AreReadFromTheReceiptsSectionOfTheConfig) {
+  auto config = backend::ParseServiceConfig(
+      R"({"receipts": {"playServiceAccountFile": "keys/play.json", "playApiUrl": "http://127.0.0.1:9",
+                       "playTokenUrl": "http://127.0.0.1:9/token", "playTimeoutSeconds": 3}})",
+      "/etc/berrimax");
+  ASSERT_TRUE(config.ok()) << config.error().message;
+  EXPECT_EQ(config->receipts.play.serviceAccountFile, "/etc/berrimax/keys/play.json");
+  EXPECT_EQ(config->receipts.play.apiBaseUrl, "http://127.0.0.1:9");
+  EXPECT_EQ(config->receipts.play.tokenUrl, "http://127.0.0.1:9/token");
+  EXPECT_EQ(config->receipts.play.timeoutSeconds, 3);
+  auto defaults = backend::ParseServiceConfig("{}", "/");
+  ASSERT_TRUE(defaults.ok());
+  EXPECT_EQ(defaults->receipts.play.apiBaseUrl, "https://androidpublisher.googleapis.com");
+  EXPECT_TRUE(defaults->receipts.play.serviceAccountFile.empty());  // the desktop store's check
+  auto wrong = backend::ParseServiceConfig(R"({"receipts": {"playTimeoutSeconds": "soon"}})", "/");
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_NE(wrong.error().message.find("receipts.playTimeoutSeconds"), std::string::npos);
 }
 
 // At the route: a purchase that is pending is not recorded, so once paid it is credited.
