@@ -48,7 +48,8 @@ TEST(ScoreEnvelope, ItsConstantsAreWhatTheGameComputes) {
     EXPECT_EQ(envelope::CouponPrize(stake), RaceMathematics::CouponPrize(stake)) << stake;
   }
   // Every product of the shipped catalog brings what the server counts for it.
-  const auto lines = catalog_text::SplitLines(ReadResource("iapInfo"));
+  const std::string catalog = ReadResource("iapInfo");
+  const auto lines = catalog_text::SplitLines(catalog);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const auto fields = catalog_text::SplitFields(lines[i]);
     if (fields.size() < 3) continue;
