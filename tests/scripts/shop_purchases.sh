@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shop's purchases from outside, through the desktop store's payment sheet: a coin pack
 # bought and credited, a purchase cancelled, a store that fails to start, remove-ads bought (the banner never comes back,
-# also after a restart), a replayed receipt credited only once, and a purchase whose validation cannot
+# also after a restart), a replayed receipt refused, and a purchase whose validation cannot
 # reach the back-end left pending and credited at the next start.
 # Usage: shop_purchases.sh BERRIMAX SOURCE_DIR
 set -u
@@ -81,8 +81,7 @@ frames 2
 expect BannerAd active false
 SCRIPT
 
-# --- a replay: the store hands a receipt already credited once more; the back-end answers it as
-# a repeat of the first credit and the wallet, which knows the order, credits nothing ---
+# --- a replay: the store hands a receipt already credited once more; the back-end refuses ---
 # A tampered client puts the coin pack's receipt, credited in the first session, back among
 # the store's unconsumed purchases.
 ledger=$work/coins/store/purchases.json
@@ -94,13 +93,13 @@ coin = next(r for r in ledger["owned"] if r["productId"] == "com.vantrel.berrima
 ledger["pending"].append(coin)
 json.dump(ledger, open(path, "w"))
 PY
-session "a replayed receipt credits nothing" 1 "$work/coins" <<SCRIPT
+session "a replayed receipt is refused and credits nothing" 1 "$work/coins" <<SCRIPT
 ${RESUME_SIGNED_IN}
 wait 2
 expect $COINS text 6000
 SCRIPT
-grep -q '"repeat":true' "$work/out" "$work/err" || fail "the replay was not answered as a repeat"
-pending_count "$ledger" 0 || fail "the replay is still pending"
+grep -q 'refused by the back-end\|credited before' "$work/out" "$work/err" || fail "the replay was not refused"
+pending_count "$ledger" 0 || fail "the refused replay is still pending"
 
 # --- the back-end unreachable during a purchase: pending, then credited at the next start ---
 start_server
