@@ -130,6 +130,13 @@ Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std:
   receipts.Text("packageName", config.receipts.packageName);
   receipts.TextList("products", config.receipts.products);
   config.receipts.publicKeyFile = Resolve(config.receipts.publicKeyFile, baseDirectory);
+  long long playTimeout = config.receipts.play.timeoutSeconds;
+  receipts.Text("playServiceAccountFile", config.receipts.play.serviceAccountFile);
+  receipts.Text("playApiUrl", config.receipts.play.apiBaseUrl);
+  receipts.Text("playTokenUrl", config.receipts.play.tokenUrl);
+  receipts.Count("playTimeoutSeconds", playTimeout);
+  config.receipts.play.serviceAccountFile = Resolve(config.receipts.play.serviceAccountFile, baseDirectory);
+  config.receipts.play.timeoutSeconds = static_cast<int>(std::clamp(playTimeout, 1LL, 120LL));
 
   Reader faults{Section(root, "faults"), "faults.", std::nullopt};
   long long rateLimit = config.faults.rateLimitPerMinute, latency = 0, seed = config.faults.seed;

@@ -24,6 +24,10 @@ Error NotImplemented(std::string message) { return Make(501, error_code::kNotImp
 Error Unavailable(std::string message) { return Make(503, error_code::kServiceUnavailable, std::move(message)); }
 Error InvalidReceipt(std::string message) { return Make(400, error_code::kInvalidReceipt, std::move(message)); }
 Error ReceiptAlreadyUsed(std::string message) { return Make(409, error_code::kReceiptAlreadyUsed, std::move(message)); }
+Error ReceiptOfAnotherAccount(std::string message) {
+  return Make(403, error_code::kReceiptOfAnotherAccount, std::move(message));
+}
+Error ScoreOutOfReach(std::string message) { return Make(400, error_code::kScoreOutOfReach, std::move(message)); }
 
 Response ErrorResponse(const Error& error) {
   nlohmann::json body = {{"errorCode", error.code}, {"message", error.message}};

@@ -31,6 +31,10 @@ inline constexpr const char* kServiceUnavailable = "ServiceUnavailable";        
 // Receipts
 inline constexpr const char* kInvalidReceipt = "InvalidReceipt";          // 400
 inline constexpr const char* kReceiptAlreadyUsed = "ReceiptAlreadyUsed";  // 409
+
+inline constexpr const char* kReceiptOfAnotherAccount = "ReceiptOfAnotherAccount";  // 403
+// Rank
+inline constexpr const char* kScoreOutOfReach = "ScoreOutOfReach";  // 400
 }  // namespace error_code
 
 Error BadParameter(std::string message);                                // 400
@@ -45,6 +49,9 @@ Error NotImplemented(std::string message);                              // 501
 Error Unavailable(std::string message);                                 // 503
 Error InvalidReceipt(std::string message);      // 400: not signed by the store, or buys nothing we sell
 Error ReceiptAlreadyUsed(std::string message);  // 409: an order credited before
+
+Error ReceiptOfAnotherAccount(std::string message);  // 403: bought by another account
+Error ScoreOutOfReach(std::string message);          // 400: more than any play could win
 
 // The error body as an answer, with a Retry-After header when the error gives a wait.
 Response ErrorResponse(const Error& error);

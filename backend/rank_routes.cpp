@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "backend/json_body.h"
+#include "backend/score_envelope.h"
 #include "backend/service_core.h"
 #include "backend/wire_values.h"
 
@@ -43,6 +44,19 @@ Result<long long> QueryNumber(const Request& request, const char* name, std::opt
   return value;
 }
 
+// A score above the best so far must be one that play could have reached by now
+// (score_envelope.h); a lower one changes nothing and needs no check.
+Status ScoreReachable(storage::Storage& storage, const Clock& clock, const std::string& rankId,
+                      const std::string& account, std::int64_t score) {
+  auto history = storage.FindScoreHistory(rankId, account);
+  if (!history) return history.error();
+  if (!*history || score <= (*history)->bestScore.value_or(0)) return Ok();
+  if (score > envelope::ScoreLimit(**history, clock.Now())) {
+    return ScoreOutOfReach("This score is more than play could have won by now.");
+  }
+  return Ok();
+}
+
 nlohmann::json RowsOf(const std::optional<storage::RankRow>& row) {
   nlohmann::json rows = nlohmann::json::array();
   if (row) rows.push_back(WireRank(*row));
@@ -62,6 +76,9 @@ Result<nlohmann::json> ServiceCore::UpdateRankScore(const Call& call) {
   if (!columns) return columns.error();
   auto score = columns->find(kRankedColumn);
   if (score == columns->end()) return BadParameter("The score must be given as the column 'rich'.");
+  if (auto reachable = ScoreReachable(*storage_, *clock_, config_.rankTableId, call.account, score->second);
+      !reachable.ok())
+    return reachable.error();
   auto raised = storage_->RaiseRankScore(config_.rankTableId, kLeaderboardTable, *rowInDate, call.account,
                                          kRankedColumn, score->second, clock_->Now());
   if (!raised) return raised.error();

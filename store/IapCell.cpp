@@ -22,11 +22,21 @@ void Charge(int used, int limit, AdmobManager::REWARD_TYPE type) {
   if (AdmobManager* ads = AdmobManager::Instance()) ads->Show(type);
 }
 
+// Remove-ads, once bought, is owned for good: the shop shows it so and sells it no more.
+bool IsOwned(IapInfo::CATEGORY category) {
+  VantrelPurchaser* purchaser = VantrelPurchaser::Instance();
+  return category == IapInfo::CATEGORY::REMOVE_ADS && purchaser && purchaser->IsPurchased(category);
+}
+
 }  // namespace
 
 void IapCell::OnEnable() {
   if (IapInfo::IsFreeCharge(category) || !priceLabel) return;
   VantrelPurchaser* purchaser = VantrelPurchaser::Instance();
+  if (IsOwned(category)) {
+    priceLabel->text = "OWNED";
+    return;
+  }
   priceLabel->text = purchaser ? purchaser->LocalizedPriceByUniversialType(category) : "";
 }
 
@@ -41,6 +51,10 @@ void IapCell::BuyAction() {
     case IapInfo::CATEGORY::CHARGE_COIN:
       return Charge(property->GetAdsCoinCount(), AdsConstants::MaxCoinTryCount, Type::CHARGE_COIN);
     default:
+      if (IsOwned(category)) {
+        if (UIController* hub = UIController::Instance()) hub->ShowInformText("You already own this item.");
+        return;
+      }
       if (VantrelPurchaser* purchaser = VantrelPurchaser::Instance()) purchaser->Buy(category);
   }
 }

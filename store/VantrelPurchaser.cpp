@@ -8,6 +8,7 @@
 #include "analytics/GACenter.h"
 #include "engine/engine.h"
 #include "foundation/GameProperty.h"
+#include "platform/purchase/buyer_id.h"
 #include "platform/purchase/desktop_purchase_service.h"
 #include "store/AdmobManager.h"
 #include "store/BackendReceiptValidator.h"
@@ -65,8 +66,12 @@ void VantrelPurchaser::InitializePurchasing() {
   actionDic.clear();
   Log().Info("In-App Purchasing  try initialize");
   std::vector<platform::ProductDefinition> products;
-  for (const auto& info : IapInfoParser::Instance()->catalogOrder)
-    products.push_back({info->identifier, platform::ProductType::Consumable});
+  // Remove-ads is bought once and then owned; everything else is used up when credited.
+  for (const auto& info : IapInfoParser::Instance()->catalogOrder) {
+    const bool owned = info->category == IapInfo::CATEGORY::REMOVE_ADS;
+    products.push_back(
+        {info->identifier, owned ? platform::ProductType::NonConsumable : platform::ProductType::Consumable});
+  }
   service_ = installedService_ ? installedService_ : std::make_shared<platform::DesktopPurchaseService>();
   validator_ = installedValidator_
                    ? installedValidator_
@@ -109,7 +114,9 @@ void VantrelPurchaser::Buy(const std::string& identifier, std::function<void()> 
   if (UIController* hub = UIController::Instance())
     if (hub->informPanel) hub->informPanel->Show("Preparing....", 1.0f);
   if (theAction) actionDic[info->category] = std::move(theAction);
-  m_StoreController->InitiatePurchase(identifier);
+  const auto backEnd = VantrelBackEnd::GetClient();
+  m_StoreController->InitiatePurchase(identifier,
+                                      platform::ObfuscatedBuyerId(backEnd ? backEnd->AccountInDate() : std::string()));
   Analytics().LogEventWithString(Category::IAP, "buy_try", "code", identifier);
 }
 

@@ -1,3 +1,4 @@
+#include "backend/receipts/play_purchase_check.h"
 #include "backend/receipts/receipt_validator.h"
 #include "backend/receipts/store_receipt_check.h"
 
@@ -17,6 +18,7 @@ class NoStoreValidator : public ReceiptValidator {
 }  // namespace
 
 std::unique_ptr<ReceiptValidator> MakeReceiptValidator(const ReceiptSettings& settings) {
+  if (!settings.play.serviceAccountFile.empty()) return std::make_unique<PlayPurchaseCheck>(settings);
   if (settings.publicKeyFile.empty()) return std::make_unique<NoStoreValidator>();
   return std::make_unique<StoreReceiptCheck>(settings);
 }

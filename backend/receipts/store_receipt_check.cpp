@@ -83,7 +83,7 @@ Result<ValidatedReceipt> StoreReceiptCheck::Validate(const ReceiptClaim& claim) 
 
   const auto order = nlohmann::json::parse(*payload, nullptr, false);
   if (!order.is_object()) return Refused("the order record is unreadable");
-  ValidatedReceipt validated{Text(order, "orderId"), Text(order, "productId")};
+  ValidatedReceipt validated{Text(order, "orderId"), Text(order, "productId"), Text(order, "obfuscatedAccountId")};
   if (validated.orderId.empty() || validated.productId.empty()) return Refused("the order record is incomplete");
   if (Text(order, "packageName") != settings_.packageName) return Refused("it is for another game");
   const auto& products = settings_.products;

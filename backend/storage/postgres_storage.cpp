@@ -45,6 +45,7 @@ constexpr std::size_t kLargestScoreGroup = 256;
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(735021)";
 
 std::int64_t Micros(Time time) { return time.time_since_epoch().count(); }
+Time FromMicros(std::int64_t micros) { return Time(std::chrono::microseconds(micros)); }
 
 constexpr const char* kAccountColumns = "in_date, nickname, federation_id, guest_hash";
 
@@ -433,6 +434,34 @@ class PostgresStorage : public Storage {
                   "VALUES ($1, $2, $3, $4) ON CONFLICT (order_id) DO NOTHING",
                   {Param(orderId), Param(ownerInDate), Param(productId), Param(Micros(now))});
       return record.Affected() > 0 ? WriteOutcome::Done : WriteOutcome::Duplicate;
+    });
+  }
+
+  Result<std::optional<ReceiptOrder>> FindReceiptOrder(const std::string& orderId) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<ReceiptOrder>> {
+      BACKEND_RUN(find, db, "SELECT owner_in_date, product_id FROM receipt_orders WHERE order_id = $1",
+                  {Param(orderId)});
+      if (find.Rows() == 0) return std::optional<ReceiptOrder>();
+      return std::optional<ReceiptOrder>(ReceiptOrder{find.Text(0, 0), find.Text(0, 1)});
+    });
+  }
+
+  Result<std::optional<ScoreHistory>> FindScoreHistory(const std::string& rankId,
+                                                       const std::string& ownerInDate) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<ScoreHistory>> {
+      BACKEND_RUN(account, db, "SELECT created_at FROM accounts WHERE in_date = $1", {Param(ownerInDate)});
+      if (account.Rows() == 0) return std::optional<ScoreHistory>();
+      ScoreHistory history;
+      history.accountCreated = FromMicros(account.Int(0, 0));
+      BACKEND_RUN(best, db, "SELECT score, reached_at FROM rank_scores WHERE rank_id = $1 AND owner_in_date = $2",
+                  {Param(rankId), Param(ownerInDate)});
+      if (best.Rows() > 0) {
+        history.bestScore = best.Int(0, 0);
+        history.bestReachedAt = FromMicros(best.Int(0, 1));
+      }
+      BACKEND_RUN(orders, db, "SELECT product_id FROM receipt_orders WHERE owner_in_date = $1", {Param(ownerInDate)});
+      for (int row = 0; row < orders.Rows(); ++row) history.creditedProducts.push_back(orders.Text(row, 0));
+      return std::optional<ScoreHistory>(std::move(history));
     });
   }
 

@@ -164,6 +164,13 @@ class RedisRankedStorage : public Storage {
                                           const std::string& productId, Time now) override {
     return db_->RecordReceiptOrder(orderId, ownerInDate, productId, now);
   }
+  Result<std::optional<ReceiptOrder>> FindReceiptOrder(const std::string& orderId) override {
+    return db_->FindReceiptOrder(orderId);
+  }
+  Result<std::optional<ScoreHistory>> FindScoreHistory(const std::string& rankId,
+                                                       const std::string& ownerInDate) override {
+    return db_->FindScoreHistory(rankId, ownerInDate);
+  }
   Status SeedAccounts(const std::string& rankId, size_t count, const std::function<SeedAccount(size_t)>& account,
                       Time now) override {
     Remember(rankId);

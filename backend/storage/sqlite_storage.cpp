@@ -35,6 +35,7 @@ namespace {
   Statement& name = *name##_prepared;
 
 std::int64_t Micros(Time time) { return time.time_since_epoch().count(); }
+Time FromMicros(std::int64_t micros) { return Time(std::chrono::microseconds(micros)); }
 
 Account ReadAccount(const Statement& row) {
   Account account;
@@ -353,6 +354,47 @@ class SqliteStorage : public Storage {
                       "VALUES (?, ?, ?, ?) ON CONFLICT (order_id) DO NOTHING");
       BACKEND_TRY(record.Bind(1, orderId).Bind(2, ownerInDate).Bind(3, productId).Bind(4, Micros(now)).Run());
       return db.Changes() > 0 ? WriteOutcome::Done : WriteOutcome::Duplicate;
+    });
+  }
+
+  Result<std::optional<ReceiptOrder>> FindReceiptOrder(const std::string& orderId) override {
+    return Read([&](Connection& db) -> Result<std::optional<ReceiptOrder>> {
+      BACKEND_PREPARE(find, db, "SELECT owner_in_date, product_id FROM receipt_orders WHERE order_id = ?");
+      find.Bind(1, orderId);
+      auto found = find.Step();
+      if (!found) return found.error();
+      if (!*found) return std::optional<ReceiptOrder>();
+      return std::optional<ReceiptOrder>(ReceiptOrder{find.Text(0), find.Text(1)});
+    });
+  }
+
+  Result<std::optional<ScoreHistory>> FindScoreHistory(const std::string& rankId,
+                                                       const std::string& ownerInDate) override {
+    return Read([&](Connection& db) -> Result<std::optional<ScoreHistory>> {
+      BACKEND_PREPARE(account, db, "SELECT created_at FROM accounts WHERE in_date = ?");
+      account.Bind(1, ownerInDate);
+      auto found = account.Step();
+      if (!found) return found.error();
+      if (!*found) return std::optional<ScoreHistory>();
+      ScoreHistory history;
+      history.accountCreated = FromMicros(account.Int(0));
+      BACKEND_PREPARE(best, db, "SELECT score, reached_at FROM rank_scores WHERE rank_id = ? AND owner_in_date = ?");
+      best.Bind(1, rankId).Bind(2, ownerInDate);
+      auto ranked = best.Step();
+      if (!ranked) return ranked.error();
+      if (*ranked) {
+        history.bestScore = best.Int(0);
+        history.bestReachedAt = FromMicros(best.Int(1));
+      }
+      BACKEND_PREPARE(orders, db, "SELECT product_id FROM receipt_orders WHERE owner_in_date = ?");
+      orders.Bind(1, ownerInDate);
+      while (true) {
+        auto next = orders.Step();
+        if (!next) return next.error();
+        if (!*next) break;
+        history.creditedProducts.push_back(orders.Text(0));
+      }
+      return std::optional<ScoreHistory>(std::move(history));
     });
   }
 

@@ -78,6 +78,21 @@ struct RankEntry {
   std::int64_t reachedOrder = 0;
 };
 
+// A credited store order: who holds it and what it bought.
+struct ReceiptOrder {
+  std::string ownerInDate;
+  std::string productId;
+};
+
+// What bounds an account's next score: when it was made, its best score so far with the time
+// it was reached, and every order credited to it.
+struct ScoreHistory {
+  Time accountCreated;
+  std::optional<std::int64_t> bestScore;  // none before the first accepted score
+  Time bestReachedAt;
+  std::vector<std::string> creditedProducts;  // one product id per credited order
+};
+
 // One account for seeding a store in bulk (benchmarks, imports).
 struct SeedAccount {
   std::string inDate;
@@ -152,6 +167,10 @@ class Storage {
   // Records a validated order once: Done, or Duplicate when the order id was used before.
   virtual Result<WriteOutcome> RecordReceiptOrder(const std::string& orderId, const std::string& ownerInDate,
                                                   const std::string& productId, Time now) = 0;
+  virtual Result<std::optional<ReceiptOrder>> FindReceiptOrder(const std::string& orderId) = 0;
+  // nullopt when the account does not exist.
+  virtual Result<std::optional<ScoreHistory>> FindScoreHistory(const std::string& rankId,
+                                                               const std::string& ownerInDate) = 0;
 
   // --- bulk ---
   // count accounts, each with a nickname, a Leaderboard row and a rank score, made by

@@ -73,10 +73,10 @@ struct DesktopPurchaseService::State {
     });
   }
 
-  static void Bought(const std::shared_ptr<State>& self, const std::string& id) {
+  static void Bought(const std::shared_ptr<State>& self, const std::string& id, const std::string& buyer) {
     engine::Engine& engine = engine::Current();
-    const StoreOrder order =
-        NewStoreOrder(engine.settings().Get<std::string>("store.packageName", kDefaultPackage), id);
+    StoreOrder order = NewStoreOrder(engine.settings().Get<std::string>("store.packageName", kDefaultPackage), id);
+    order.obfuscatedAccountId = buyer;
     std::string error;
     const auto receipt =
         SignStoreReceipt(order, SettingPath(engine, "store.privateKeyFile", "dev-keys/store-dev-private.pem"), &error);
@@ -105,22 +105,26 @@ class DesktopPurchaseService::Controller : public StoreController {
   const Product* WithID(const std::string& id) const override { return state_->Find(id); }
   std::vector<Product> all() const override { return state_->products; }
 
-  void InitiatePurchase(const std::string& id) override {
+  void InitiatePurchase(const std::string& id, const std::string& obfuscatedAccountId) override {
     Product* product = state_->Find(id);
     if (!product || !product->availableToPurchase)
       return State::Fail(state_, id, PurchaseFailureReason::ProductUnavailable);
+    // As the real store does: an owned non-consumable is not sold again ("item already owned").
+    if (product->definition.type == ProductType::NonConsumable && state_->ledger.owned.contains(id))
+      return State::Fail(state_, id, PurchaseFailureReason::DuplicateTransaction);
     if (state_->sheetOpen) return State::Fail(state_, id, PurchaseFailureReason::ExistingPurchasePending);
     state_->sheetOpen = true;
     std::weak_ptr<State> weak = state_;
-    PaymentSheet::Show(product->localizedTitle, product->localizedPriceString, [weak, id](bool bought) {
-      auto state = weak.lock();
-      if (!state) return;
-      state->sheetOpen = false;
-      if (bought)
-        State::Bought(state, id);
-      else
-        State::Fail(state, id, PurchaseFailureReason::UserCancelled);
-    });
+    PaymentSheet::Show(product->localizedTitle, product->localizedPriceString,
+                       [weak, id, obfuscatedAccountId](bool bought) {
+                         auto state = weak.lock();
+                         if (!state) return;
+                         state->sheetOpen = false;
+                         if (bought)
+                           State::Bought(state, id, obfuscatedAccountId);
+                         else
+                           State::Fail(state, id, PurchaseFailureReason::UserCancelled);
+                       });
   }
 
   void ConfirmPendingPurchase(const Product& product) override { state_->Consume(product.transactionID); }

@@ -9,7 +9,10 @@ class FakePurchaseService::Controller : public StoreController {
   explicit Controller(FakePurchaseService& fake) : fake_(fake) {}
   const Product* WithID(const std::string& id) const override { return fake_.product(id); }
   std::vector<Product> all() const override { return fake_.products_; }
-  void InitiatePurchase(const std::string& id) override { fake_.purchasesStarted.push_back(id); }
+  void InitiatePurchase(const std::string& id, const std::string& obfuscatedAccountId) override {
+    fake_.purchasesStarted.push_back(id);
+    fake_.buyersGiven.push_back(obfuscatedAccountId);
+  }
   void ConfirmPendingPurchase(const Product& product) override { fake_.confirmed.push_back(product.transactionID); }
 
  private:

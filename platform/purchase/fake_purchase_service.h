@@ -24,6 +24,7 @@ class FakePurchaseService : public PurchaseService {
   std::map<std::string, std::string> prices;  // id -> price text; unlisted: unavailable
   std::vector<ProductDefinition> registered;  // as given to Initialize
   std::vector<std::string> purchasesStarted;  // ids given to InitiatePurchase, in order
+  std::vector<std::string> buyersGiven;       // the obfuscated account id given with each
   std::vector<std::string> confirmed;         // order ids confirmed after a Pending answer
   StoreListener* listener = nullptr;
 

@@ -67,7 +67,11 @@ class StoreController {
   virtual ~StoreController() = default;
   virtual const Product* WithID(const std::string& id) const = 0;  // null: not a registered product
   virtual std::vector<Product> all() const = 0;
-  virtual void InitiatePurchase(const std::string& id) = 0;
+  // obfuscatedAccountId names the buyer in the receipt (ObfuscatedBuyerId of buyer_id.h), so
+  // that the back-end credits it to that account only; "" leaves the receipt unbound. An owned
+  // non-consumable fails with DuplicateTransaction ("item already owned").
+  virtual void InitiatePurchase(const std::string& id, const std::string& obfuscatedAccountId) = 0;
+  void InitiatePurchase(const std::string& id) { InitiatePurchase(id, ""); }
   // Consumes a purchase that ProcessPurchase answered Pending, once the game has dealt with it.
   virtual void ConfirmPendingPurchase(const Product& product) = 0;
 };

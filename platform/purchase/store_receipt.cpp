@@ -70,6 +70,7 @@ std::optional<std::string> SignStoreReceipt(const StoreOrder& order, const std::
                                  {"productId", order.productId},
                                  {"purchaseTime", order.purchaseTime},
                                  {"purchaseToken", order.purchaseToken}};
+  if (!order.obfuscatedAccountId.empty()) json["obfuscatedAccountId"] = order.obfuscatedAccountId;
   const std::string payload = json.dump();
 
   std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);

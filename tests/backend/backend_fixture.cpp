@@ -214,7 +214,13 @@ std::string BackendTest::LeaderboardRow(const Player& player) {
 }
 
 Player BackendTest::RankedPlayer(const std::string& nickname, int score) {
-  Player player = NewGuest();
+  // The account was made a week ago, so that any score is one that play could have reached.
+  constexpr std::chrono::hours kWeek{7 * 24};
+  const std::string guestId = backend::RandomHex(16);
+  clock_->Advance(-kWeek);
+  GuestLogin(guestId);
+  clock_->Advance(kWeek);
+  Player player = GuestLogin(guestId);
   EXPECT_EQ(Send("PUT", "/v1/account/nickname", {{"nickname", nickname}}, player.access).status, 200);
   Answer posted = Send(
       "PUT", "/v1/ranks/" + kRankId + "/score",

@@ -30,9 +30,9 @@ TEST(Load, AShortRunReportsItsFiguresAndPassesItsChecks) {
   EXPECT_NE(output.find("throughput="), std::string::npos) << output;
   EXPECT_NE(output.find("p99_ms="), std::string::npos) << output;
   EXPECT_NE(output.find("checks: passed"), std::string::npos) << output;
-  // Every player bought once at least, and its replayed receipt was refused.
+  // Every player bought once at least, and its replayed receipt was answered as a repeat.
   EXPECT_EQ(output.find("receipts_credited=0"), std::string::npos) << output;
-  EXPECT_EQ(output.find("replays_refused=0"), std::string::npos) << output;
+  EXPECT_EQ(output.find("replays_repeated=0"), std::string::npos) << output;
 }
 
 TEST(Load, RefusesServersOffLoopbackAndUnboundedRuns) {

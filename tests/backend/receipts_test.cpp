@@ -6,10 +6,12 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <array>
 #include <atomic>
 #include <thread>
 
 #include "backend/backend_fixture.h"
+#include "backend/receipts/account_binding.h"
 #include "backend/receipts/store_receipt_check.h"
 #include "platform/purchase/store_receipt.h"
 #include "support/server_process.h"
@@ -22,7 +24,7 @@ const std::string kCoin = "com.vantrel.berrimax.coin1";
 const std::string kStoreKey = kResources + "/dev-keys/store-dev-private.pem";
 
 backend::ReceiptSettings StoreSettings() {
-  return {kResources + "/dev-keys/store-dev-public.pem", kPackage, {kCoin, "com.vantrel.berrimax.removeads"}};
+  return {kResources + "/dev-keys/store-dev-public.pem", kPackage, {kCoin, "com.vantrel.berrimax.removeads"}, {}};
 }
 
 std::string Receipt(const platform::StoreOrder& order, const std::string& key = kStoreKey) {
@@ -79,7 +81,7 @@ class ReceiptsTest : public OnEveryStorage {
   }
 };
 
-TEST_P(ReceiptsTest, AGenuineReceiptIsAcceptedOnceAndItsReplayRefused) {
+TEST_P(ReceiptsTest, AGenuineReceiptIsCreditedOnceItsRepeatAnsweredAndAnotherAccountRefused) {
   const Player player = NewGuest();
   const platform::StoreOrder order = platform::NewStoreOrder(kPackage, kCoin);
   const std::string receipt = Receipt(order);
@@ -88,11 +90,25 @@ TEST_P(ReceiptsTest, AGenuineReceiptIsAcceptedOnceAndItsReplayRefused) {
   EXPECT_EQ(first.body["orderId"], order.orderId);
   EXPECT_EQ(first.body["productId"], kCoin);
 
-  Answer replay = Submit(receipt, player);
-  EXPECT_EQ(replay.status, 409);
-  EXPECT_EQ(replay.ErrorCode(), "ReceiptAlreadyUsed");
-  Answer elsewhere = Submit(receipt, NewGuest());  // nor under another account
+  Answer repeat = Submit(receipt, player);
+  EXPECT_EQ(repeat.status, 200);
+  EXPECT_EQ(repeat.body["orderId"], order.orderId);
+  EXPECT_EQ(repeat.body["repeat"], true);
+  Answer elsewhere = Submit(receipt, NewGuest());
   EXPECT_EQ(elsewhere.status, 409);
+  EXPECT_EQ(elsewhere.ErrorCode(), "ReceiptAlreadyUsed");
+}
+
+// The desktop store signs the buyer's obfuscated account id into the receipt.
+TEST_P(ReceiptsTest, AReceiptSignedForOneAccountIsRefusedToAnother) {
+  const Player buyer = NewGuest(), other = NewGuest();
+  platform::StoreOrder order = platform::NewStoreOrder(kPackage, kCoin);
+  order.obfuscatedAccountId = backend::ObfuscatedAccountId(buyer.inDate);
+  const std::string receipt = Receipt(order);
+  Answer stolen = Submit(receipt, other);
+  EXPECT_EQ(stolen.status, 403);
+  EXPECT_EQ(stolen.ErrorCode(), "ReceiptOfAnotherAccount");
+  EXPECT_EQ(Submit(receipt, buyer).status, 200);
 }
 
 TEST_P(ReceiptsTest, ReceiptsThatAreNotGenuineForThisGameAreRefused) {
@@ -130,14 +146,14 @@ TEST_P(ReceiptsTest, ASubmissionNeedsASignedInAccount) {
 }
 
 TEST(ReceiptsServer, AnUnreadableStoreKeyIsAServerErrorSoThePurchaseStaysPending) {
-  backend::StoreReceiptCheck check({"/nonexistent/store.pem", kPackage, {kCoin}});
+  backend::StoreReceiptCheck check({"/nonexistent/store.pem", kPackage, {kCoin}, {}});
   auto answer = check.Validate({Receipt(platform::NewStoreOrder(kPackage, kCoin)), "", false, "someone"});
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error().status, 500);
 }
 
-// Sixteen submissions of one receipt at once, from two accounts: one is credited, every
-// other is told it was used.
+// Sixteen submissions of one receipt at once, from two accounts: one is credited, the other
+// submissions of its account are answered as repeats, the other account's are refused.
 TEST(ReceiptsServer, ConcurrentSubmissionsOfOneReceiptAreCreditedExactlyOnce) {
   test_support::ServerProcess server;
   ASSERT_TRUE(server.Running()) << server.Output();
@@ -160,7 +176,8 @@ TEST(ReceiptsServer, ConcurrentSubmissionsOfOneReceiptAreCreditedExactlyOnce) {
   const std::string receipt = Receipt(platform::NewStoreOrder(kPackage, kCoin));
 
   constexpr int kThreads = 16;
-  std::atomic<int> credited = 0, used = 0, other = 0;
+  std::atomic<int> credited = 0, repeats = 0, used = 0, other = 0;
+  std::array<std::atomic<int>, 2> successes{};
   std::atomic<bool> go = false;
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i)
@@ -168,18 +185,22 @@ TEST(ReceiptsServer, ConcurrentSubmissionsOfOneReceiptAreCreditedExactlyOnce) {
       while (!go) std::this_thread::yield();
       auto answer =
           post("/v1/receipts/google", {{"receipt", receipt}, {"description", "receiptDescription"}}, access[i % 2]);
-      if (answer.first == 200)
-        ++credited;
-      else if (answer.first == 409 && answer.second.value("errorCode", "") == "ReceiptAlreadyUsed")
+      if (answer.first == 200) {
+        ++(answer.second.value("repeat", false) ? repeats : credited);
+        ++successes[i % 2];
+      } else if (answer.first == 409 && answer.second.value("errorCode", "") == "ReceiptAlreadyUsed") {
         ++used;
-      else
+      } else {
         ++other;
+      }
     });
   go = true;
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(credited, 1);
-  EXPECT_EQ(used, kThreads - 1);
+  EXPECT_EQ(repeats, kThreads / 2 - 1);
+  EXPECT_EQ(used, kThreads / 2);
   EXPECT_EQ(other, 0);
+  EXPECT_TRUE(successes[0] == 0 || successes[1] == 0) << "both accounts were credited";
 }
 
 BACKEND_ON_EVERY_STORAGE(ReceiptsTest);

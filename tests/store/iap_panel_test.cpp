@@ -171,4 +171,18 @@ TEST_F(IapPanelTest, ASaleCellBuysItsProduct) {
   EXPECT_EQ(store->purchasesStarted, std::vector<std::string>{"com.vantrel.berrimax.vvip3"});
 }
 
+// Remove-ads once bought shows as owned and is not sold again; the other products stay on sale.
+TEST_F(IapPanelTest, AnOwnedRemoveAdsShowsOwnedAndIsNotSoldAgain) {
+  store->Own("com.vantrel.berrimax.removeads");
+  store->Ready();
+  Open();
+  EXPECT_EQ(Cell("RemoveAdsCell", "PriceLabel"), "OWNED");
+  EXPECT_EQ(Cell("Coin1Cell", "PriceLabel"), "$0.99");
+  ASSERT_TRUE(Click(std::string(kShop) + "/RemoveAdsCell"));
+  EXPECT_EQ(Toast(), "You already own this item.");
+  EXPECT_TRUE(store->purchasesStarted.empty());
+  ASSERT_TRUE(Click(std::string(kShop) + "/Coin1Cell"));
+  EXPECT_EQ(store->purchasesStarted, std::vector<std::string>{"com.vantrel.berrimax.coin1"});
+}
+
 }  // namespace

@@ -73,8 +73,8 @@ TEST_F(LostAnswerTest, APurchaseWhoseAnswerIsDroppedIsCreditedOnceWhenTheServerI
   {
     const std::string probe = NewReceipt(kCoin2);
     ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess());
-    if (!client->ValidateGoogleReceipt(probe, "d", false).IsSuccess())
-      GTEST_SKIP() << "this server still answers a repeat claim by its buyer with a refusal";
+    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess())
+        << "the server answers a repeat claim by its buyer as the same success";
   }
 
   proxy.dropAnswers = true;
@@ -102,8 +102,8 @@ TEST_F(LostAnswerTest, APurchaseWhoseAnswerIsDroppedIsCreditedOnceAtTheNextStart
   {
     const std::string probe = NewReceipt(kCoin2);
     ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess());
-    if (!client->ValidateGoogleReceipt(probe, "d", false).IsSuccess())
-      GTEST_SKIP() << "this server still answers a repeat claim by its buyer with a refusal";
+    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess())
+        << "the server answers a repeat claim by its buyer as the same success";
   }
 
   proxy.dropAnswers = true;

@@ -1,6 +1,7 @@
 // The purchaser: registration, buying, the back-end's verdict and what it credits, the
 // pending answer when no verdict could be had, and the service's failures.
 
+#include "platform/purchase/buyer_id.h"
 #include "shop_scene.h"
 #include "store/VantrelPurchaser.h"
 #include "ui/InformPanel.h"
@@ -12,12 +13,14 @@ using platform::PurchaseProcessingResult;
 
 class PurchaserTest : public ShopSceneTest {};
 
-TEST_F(PurchaserTest, RegistersEveryCatalogProductAsAConsumableInCatalogOrder) {
+TEST_F(PurchaserTest, RegistersTheCatalogInOrderWithRemoveAdsAsTheOneNonConsumable) {
   const auto& catalog = IapInfoParser::Instance()->catalogOrder;
   ASSERT_EQ(store->registered.size(), catalog.size());
   for (std::size_t i = 0; i < catalog.size(); ++i) {
     EXPECT_EQ(store->registered[i].id, catalog[i]->identifier);
-    EXPECT_EQ(store->registered[i].type, platform::ProductType::Consumable);
+    const bool owned = catalog[i]->category == IapInfo::CATEGORY::REMOVE_ADS;
+    EXPECT_EQ(store->registered[i].type,
+              owned ? platform::ProductType::NonConsumable : platform::ProductType::Consumable);
   }
   EXPECT_TRUE(Logged("In-App Purchasing  try initialize"));
   EXPECT_FALSE(purchaser().IsInitialized());
@@ -49,12 +52,16 @@ TEST_F(PurchaserTest, FailedStartLogsTheReasonAndEveryBuyIsRefused) {
 }
 
 TEST_F(PurchaserTest, ValidCoinPurchaseCreditsAtOnceAndToastsOneFrameLater) {
+  backend->SetAccountInDate("2026-12-24T21:05:00.123456Z-1a2b3c4d");
   store->Ready();
   purchaser().Buy(IapInfo::CATEGORY::COIN2);
   EXPECT_TRUE(Shown("Canvas/InformPanel"));
   EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Preparing....");
   EXPECT_EQ(EventText("IAP_buy_try", "code"), kCoin2);
   ASSERT_EQ(store->purchasesStarted, std::vector<std::string>{kCoin2});
+  // The store records the buyer so that the back-end credits the receipt to this account only.
+  EXPECT_EQ(store->buyersGiven, std::vector<std::string>{platform::ObfuscatedBuyerId(backend->AccountInDate())});
+  EXPECT_FALSE(store->buyersGiven[0].empty());
 
   EXPECT_EQ(store->Pay(kCoin2), PurchaseProcessingResult::Complete);
   EXPECT_EQ(property->GetCoin(), 1000 + 50000);

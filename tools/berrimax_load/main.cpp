@@ -75,21 +75,21 @@ int Run(const LoadOptions& options) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::vector<double> latencies;
-  long long failures = 0, credited = 0, refused = 0;
+  long long failures = 0, credited = 0, repeated = 0;
   for (const auto& player : players) {
     latencies.insert(latencies.end(), player->LatenciesMs().begin(), player->LatenciesMs().end());
     failures += player->Failures();
     credited += player->ReceiptsCredited();
-    refused += player->ReplaysRefused();
+    repeated += player->ReplaysRepeated();
   }
   std::sort(latencies.begin(), latencies.end());
   double p50 = Percentile(latencies, 0.50), p99 = Percentile(latencies, 0.99);
   std::printf(
       "players=%d servers=%zu requests=%zu seconds=%.2f throughput=%.0f/s p50_ms=%.3f p99_ms=%.3f "
-      "p99_over_p50=%.2f failed=%lld receipts_credited=%lld replays_refused=%lld\n",
+      "p99_over_p50=%.2f failed=%lld receipts_credited=%lld replays_repeated=%lld\n",
       options.players, options.servers.size(), latencies.size(), seconds,
       static_cast<double>(latencies.size()) / seconds, p50, p99, p50 > 0 ? p99 / p50 : 0.0, failures, credited,
-      refused);
+      repeated);
   if (hostile) std::printf("%s\n", hostile->Summary().c_str());
 
   // The checks ask the first server: what any server acknowledged must be seen by all.

@@ -108,17 +108,19 @@ void SimulatedPlayer::BuyCoins() {
     ++failures_;
     return;
   }
-  // Sent twice, as a game that lost the first answer would: the second must be refused.
+  // Sent twice, as a game that lost the first answer would: the second is answered as a
+  // repeat of the first and credits nothing more.
   nlohmann::json claim = {{"receipt", *receipt}, {"description", "receiptDescription"}, {"subscription", false}};
   bool answered = true;
   for (int attempt = 0; attempt < 2; ++attempt) {
     Reply reply = Send("POST", "/v1/receipts/google", claim);
-    if (reply.status == 200) {
+    const bool repeat = reply.status == 200 && reply.body.value("repeat", false);
+    if (reply.status == 200 && !repeat) {
       ++receiptCredits_[order.orderId];
       ++receiptsCredited_;
     }
-    if (reply.status == 409 && reply.body.value("errorCode", "") == "ReceiptAlreadyUsed") ++replaysRefused_;
-    if (reply.status != 200 && reply.status != 409) answered = false;
+    if (repeat) ++replaysRepeated_;
+    if (reply.status != 200) answered = false;
   }
   receiptCredits_.try_emplace(order.orderId, 0);
   receiptAnswered_[order.orderId] = answered;

@@ -35,7 +35,7 @@ class SimulatedPlayer {
   const std::vector<double>& LatenciesMs() const { return latenciesMs_; }
   long long Failures() const { return failures_; }
   long long ReceiptsCredited() const { return receiptsCredited_; }
-  long long ReplaysRefused() const { return replaysRefused_; }
+  long long ReplaysRepeated() const { return replaysRepeated_; }
   // The player's own rank row, asked of a server.
   Reply OwnRank(const Endpoint& at) const;
   bool Ranked() const { return bestScoreAcknowledged_ > 0; }
@@ -61,7 +61,7 @@ class SimulatedPlayer {
   std::map<std::string, bool> receiptAnswered_;  // order id -> both submissions were answered
   std::vector<double> latenciesMs_;
   long long failures_ = 0;
-  long long receiptsCredited_ = 0, replaysRefused_ = 0;
+  long long receiptsCredited_ = 0, replaysRepeated_ = 0;
 };
 
 }  // namespace berrimax_load

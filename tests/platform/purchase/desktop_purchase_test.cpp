@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "platform/overlay/platform_overlay.h"
+#include "platform/purchase/buyer_id.h"
 #include "platform/purchase/desktop_purchase_service.h"
 #include "platform/purchase/payment_sheet.h"
 #include "platform/scratch_dir.h"
@@ -104,7 +105,10 @@ class DesktopPurchaseTest : public ::testing::Test {
                                                           std::vector<std::string> ids = {kCoin, kRemoveAds}) {
     auto service = std::make_unique<platform::DesktopPurchaseService>();
     std::vector<platform::ProductDefinition> products;
-    for (auto& id : ids) products.push_back({id, platform::ProductType::Consumable});
+    for (auto& id : ids) {
+      const bool owned = id == kRemoveAds;  // as the game registers it
+      products.push_back({id, owned ? platform::ProductType::NonConsumable : platform::ProductType::Consumable});
+    }
     service->Initialize(products, &listener);
     EXPECT_EQ(listener.controller, nullptr) << "answered on a later frame";
     engine.Step();
@@ -175,6 +179,41 @@ TEST_F(DesktopPurchaseTest, BuyOnTheSheetGivesAnOrderRecordSignedByTheStore) {
   EXPECT_EQ(bought.transactionID.rfind("GPA.", 0), 0u);
   EXPECT_TRUE((*order)["purchaseTime"].is_number_integer());
   EXPECT_FALSE((*order)["purchaseToken"].get<std::string>().empty());
+  EXPECT_FALSE(order->contains("obfuscatedAccountId"));  // bought without naming the buyer
+}
+
+// The buyer's obfuscated account id is signed into the receipt with the order.
+TEST_F(DesktopPurchaseTest, TheBuyerGivenWithThePurchaseIsSignedIntoTheReceipt) {
+  RecordingListener listener;
+  auto service = Start(listener);
+  const std::string buyer = platform::ObfuscatedBuyerId("2026-12-24T21:05:00.123456Z-1a2b3c4d");
+  ASSERT_EQ(buyer.size(), 64u);
+  listener.controller->InitiatePurchase(kCoin, buyer);
+  engine.Step();
+  ASSERT_TRUE(Press("PaymentBuyButton"));
+  ASSERT_EQ(listener.processed.size(), 1u);
+  const auto order = VerifiedOrder(listener.processed[0].receipt);
+  ASSERT_TRUE(order);
+  EXPECT_EQ((*order)["obfuscatedAccountId"], buyer);
+}
+
+// As the real store answers "item already owned": no second sheet, no second order.
+TEST_F(DesktopPurchaseTest, AnOwnedNonConsumableIsNotSoldAgainAlsoAfterARestart) {
+  {
+    RecordingListener listener;
+    auto service = Start(listener);
+    listener.controller->InitiatePurchase(kRemoveAds);
+    engine.Step();
+    ASSERT_TRUE(Press("PaymentBuyButton"));
+  }
+  RecordingListener restarted;
+  auto service = Start(restarted);
+  restarted.controller->InitiatePurchase(kRemoveAds);
+  engine.Step();
+  EXPECT_TRUE(engine.scene().FindObjectsOfType<platform::PaymentSheet>().empty());
+  ASSERT_EQ(restarted.failed.size(), 1u);
+  EXPECT_EQ(restarted.failed[0], std::make_pair(std::string(kRemoveAds), PurchaseFailureReason::DuplicateTransaction));
+  EXPECT_TRUE(restarted.processed.empty());
 }
 
 TEST_F(DesktopPurchaseTest, CancelFailsWithUserCancelledAndKeepsNothing) {

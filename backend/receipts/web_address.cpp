@@ -1,0 +1,33 @@
+#include "backend/receipts/web_address.h"
+
+#include <cctype>
+
+namespace backend {
+
+std::optional<WebAddress> SplitWebAddress(const std::string& url) {
+  const bool known = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+  if (!known) return std::nullopt;
+  const std::size_t hostStart = url.find("://") + 3;
+  const std::size_t pathStart = url.find('/', hostStart);
+  WebAddress address{url.substr(0, pathStart), pathStart == std::string::npos ? "" : url.substr(pathStart)};
+  if (address.origin.size() == hostStart) return std::nullopt;
+  while (!address.path.empty() && address.path.back() == '/') address.path.pop_back();
+  return address;
+}
+
+std::string PercentEncode(const std::string& text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace backend
