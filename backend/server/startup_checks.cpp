@@ -6,12 +6,13 @@
 #include "backend/crypto.h"
 #include "backend/jwks.h"
 #include "backend/jwks_fetch.h"
+#include "backend/receipts/service_account.h"
 
 namespace backend::server {
 
 namespace {
 
-enum class KeyKind { KeySet, Ed25519 };
+enum class KeyKind { KeySet, Ed25519, ServiceAccount };
 
 struct KeyFile {
   const char* setting;
@@ -27,6 +28,7 @@ std::vector<KeyFile> KeyFiles(const ServiceConfig& config) {
       // The desktop store signs its receipts with this key; the real store's purchases are
       // checked with the store itself.
       {"receipts.publicKeyFile", config.receipts.publicKeyFile, KeyKind::Ed25519, true},
+      {"receipts.playServiceAccountFile", config.receipts.play.serviceAccountFile, KeyKind::ServiceAccount, false},
   };
   std::erase_if(files, [](const KeyFile& file) { return file.path.empty(); });
   return files;
@@ -44,10 +46,15 @@ std::optional<std::string> Unusable(const KeyFile& file) {
   auto text = ReadTextFile(file.path);
   std::string where = "the key file " + file.path + " (" + file.setting + ") ";
   if (!text) return where + "cannot be read: fix the path or the file's permissions";
-  bool usable = file.kind == KeyKind::KeySet ? ParseJwks(*text).ok() : VerifyingKey::FromEd25519Pem(*text).ok();
+  bool usable = file.kind == KeyKind::KeySet           ? ParseJwks(*text).ok()
+                : file.kind == KeyKind::ServiceAccount ? ServiceAccount::Load(file.path).ok()
+                                                       : VerifyingKey::FromEd25519Pem(*text).ok();
   if (!usable) {
     return where + (file.kind == KeyKind::KeySet ? "holds no RS256 or ES256 key in the JWKS form"
-                                                 : "holds no Ed25519 public key in PEM form");
+                    : file.kind == KeyKind::ServiceAccount
+                        ? "is not a service account's key file (JSON with client_email "
+                          "and an RSA private_key)"
+                        : "holds no Ed25519 public key in PEM form");
   }
   return std::nullopt;
 }

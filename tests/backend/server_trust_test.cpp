@@ -63,6 +63,10 @@ TEST(ServerTrust, RefusesToStartOnDevelopmentKeysWithoutDevAndOnKeyFilesItCannot
   };
   json ownKeysButStoreDevKey = ownConfig(json::object());
   ownKeysButStoreDevKey["receipts"]["publicKeyFile"] = kResources + "/dev-keys/store-dev-public.pem";
+  json missingServiceAccount = ownConfig(json::object());
+  missingServiceAccount["receipts"]["playServiceAccountFile"] = (directory.Path() / "missing-account.json").string();
+  json garbageServiceAccount = ownConfig(json::object());
+  garbageServiceAccount["receipts"]["playServiceAccountFile"] = garbage;
   json missingStoreKey = Shipped();
   missingStoreKey["receipts"]["publicKeyFile"] = (directory.Path() / "missing-store.pem").string();
 
@@ -83,6 +87,9 @@ TEST(ServerTrust, RefusesToStartOnDevelopmentKeysWithoutDevAndOnKeyFilesItCannot
        "cannot be read"},
       {"a missing store key, even with --dev", missingStoreKey, true, "receipts.publicKeyFile) cannot be read"},
       {"a key set with no key", ownConfig({{"jwksFile", garbage}}), false, "holds no RS256 or ES256 key"},
+      {"a missing store service account", missingServiceAccount, false,
+       "receipts.playServiceAccountFile) cannot be read"},
+      {"a store service account that is not one", garbageServiceAccount, false, "is not a service account's key file"},
       {"a key set over plain HTTP", ownConfig({{"jwksFile", nullptr}, {"jwksUrl", "http://keys.example.com/certs"}}),
        false, "https://"},
   };
