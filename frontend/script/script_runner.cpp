@@ -152,6 +152,7 @@ int ScriptRunner::Act(const ScriptCommand& c, engine::GameObject& object, std::s
     } else if (field->interactable && field->isActiveAndEnabled()) {
       router_->Focus(field);
       field->Type(c.text);
+      router_->NoteTyping();
     }
     return kScriptOk;
   }

@@ -161,7 +161,10 @@ void WindowLoop::Handle(const SDL_Event& e) {
       break;
     case SDL_TEXTINPUT:
       engine_.input().typedText += e.text.text;
-      if (engine::InputField* field = router_.Focused(engine_.scene())) field->Type(e.text.text);
+      if (engine::InputField* field = router_.Focused(engine_.scene())) {
+        field->Type(e.text.text);
+        router_.NoteTyping();
+      }
       break;
     default:
       break;
