@@ -271,6 +271,12 @@ void RacePanel::HoldAction() {
   if (UIController* hub = UIController::Instance()) hub->CheckInappReview();
 }
 
+// Closing the game during a race banks the pot the player has not lost yet, as HOLD would;
+// the save that follows every component's quit keeps it.
+void RacePanel::OnApplicationQuit() {
+  if (gameObject().activeInHierarchy() && !bClickHold && score > 0) HoldAction();
+}
+
 // --- closing ---
 
 void RacePanel::OnDisable() {
