@@ -164,6 +164,16 @@ void SlotMachine::DoRoulette() {
   Invoke("MakeResultLines", MaxRouletteTime);
 }
 
+void SlotMachine::ShowModeBoard() {
+  for (SlotRoulette* cell : slotRoulettes) {
+    if (!cell) continue;
+    cell->ChangeBG(false);
+    cell->ShowModeSymbols();
+  }
+  if (slotLineRoot) Vantrel::Extensions::DestroyChildren(slotLineRoot->transform());
+  if (lineMatchCountLabel) lineMatchCountLabel->text = "";
+}
+
 std::array<int, SlotMachine::kCellCount> SlotMachine::CellSymbols() const {
   std::array<int, kCellCount> symbols{};
   // A cell missing from the scene gets a symbol of its own, so it matches no line.
