@@ -18,6 +18,7 @@
 #include "slot/RaceMathematics.h"
 #include "slot/SlotMachine.h"
 #include "slot/SoundManager.h"
+#include "ui/BackButtonController.h"
 #include "ui/MainPanel.h"
 #include "ui/UIController.h"
 #include "ui/VipMainPanel.h"
@@ -87,7 +88,13 @@ int RacePanel::TicketCount(int stake) {
 
 // --- opening ---
 
+namespace {
+// While a race runs the back key must not open the settings panel over it.
+constexpr const char* kBackBlocker = "race";
+}  // namespace
+
 void RacePanel::OnEnable() {
+  BackButtonController::Instance()->AddBlockExitList(kBackBlocker);
   currentIndex = 0;
   bClickHold = false;
   SlotMachine* machine = SlotMachine::Instance();
@@ -280,6 +287,7 @@ void RacePanel::OnApplicationQuit() {
 // --- closing ---
 
 void RacePanel::OnDisable() {
+  BackButtonController::Instance()->RemoveBlockExitList(kBackBlocker);
   if (MainPanel* main = MainPanel::Instance(); main && main->rewardLabel) main->rewardLabel->text = "";
   ShowCenterModeLabel();
   RestorePendingCard();
