@@ -173,11 +173,13 @@ RankPanel* BuildRankPanel(GameScene& scene) {
 
 // --- settings and exit ---
 
+// The account line on a plate of its own, the link button below it: once the account is
+// linked and the button gone, the plate still holds all there is to show.
 void BuildAccountBox(ExitPanel& panel, engine::GameObject* root) {
-  AddDecoration("AccountPlate", root, {0, 400, 0}, {860, 260}, "backgrounds/bet_plate");
-  panel.accountLabel = AddLabel("AccountLabel", root, {0, 470, 0}, {820, 70}, 40, ExitPanel::kGuestAccountText);
-  engine::Button* connect = AddMarkedButton("ConnectButton", root, {0, 360, 0}, "buttons/google", "Link Google account",
-                                            kDark, {700, 140}, 46);
+  AddDecoration("AccountPlate", root, {0, 460, 0}, {860, 110}, "backgrounds/bet_plate");
+  panel.accountLabel = AddLabel("AccountLabel", root, {0, 468, 0}, {820, 70}, 40, ExitPanel::kGuestAccountText);
+  engine::Button* connect = AddMarkedButton("ConnectButton", root, {0, 330, 0}, "buttons/google", "Link Google account",
+                                            kDark, {700, 130}, 46);
   OnClick(connect, &panel, &ExitPanel::ChangeGuestLoginToFederation);
   panel.connectButtonGO = &connect->gameObject();
 }

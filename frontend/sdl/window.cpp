@@ -116,6 +116,9 @@ void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
       input.PressKey(engine::Key::Backspace);
       if (field) field->Backspace();
       break;
+    case SDLK_a:
+      if (field && (key.keysym.mod & KMOD_CTRL)) field->SelectAll();
+      break;
     case SDLK_SPACE:
       input.PressKey(engine::Key::Space);
       break;

@@ -73,4 +73,21 @@ embedded_settings embedded
 play embedded
 start_server server
 play server
+
+# The nickname field says why a 21st character does not go in, and Ctrl+A replaces the text.
+session "the nickname field tells its limit and selects all" 3 "$work/field" <<SCRIPT
+frames 2
+click GuestLoginButton
+frames 2
+type NicknameField abcdefghijklmnopqrst
+type NicknameField u
+expect NicknameField text abcdefghijklmnopqrst
+expect $TOAST text "At most 20 characters."
+key select-all
+type NicknameField Zed
+expect NicknameField text Zed
+click CreateNickButton
+frames 2
+expect LoginPanel active false
+SCRIPT
 finish
