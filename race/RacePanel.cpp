@@ -193,6 +193,14 @@ engine::Routine RacePanel::RevealCard(bool bUp) {
     Survive(*card, outcome == "WIN");
 }
 
+namespace {
+// The coupons of a race survived to its end: n VIP at the fourth card, n VVIP at the fifth.
+std::string CouponPrize(int n) {
+  const std::string count = std::to_string(n);
+  return "+" + count + " VIP  +" + count + " VVIP " + (n == 1 ? "coupon" : "coupons");
+}
+}  // namespace
+
 void RacePanel::Survive(engine::Image& card, bool bWin) {
   SlotMachine* machine = SlotMachine::Instance();
   const int tickets = TicketCount(machine ? machine->betting : 8);
@@ -219,7 +227,7 @@ void RacePanel::Survive(engine::Image& card, bool bWin) {
   property->AddCoin(score, true);
   // Five cards survived deserve a big win's moment, the coins flying to the wallet.
   if (SlotMachine* machine = SlotMachine::Instance(); machine && machine->bigWinBanner) {
-    machine->bigWinBanner->Show("RACE WON", score);
+    machine->bigWinBanner->Show("RACE WON", score, CouponPrize(tickets));
     machine->bigWinBanner->Burst();
   }
   engine::Image* played = &card;

@@ -87,6 +87,9 @@ wait 1.5
 click UpButton
 wait 0.5
 expect ResultLeftLabel text DRAW
+# The race's banner says what else was won besides the pot.
+expect Canvas/BigWin/Banner/Title text "RACE WON"
+expect Canvas/BigWin/Banner/Prize text "+1 VIP  +1 VVIP coupon"
 wait 1.5
 expect $RACE active false
 expect $VVIPS text 1

@@ -52,11 +52,12 @@ expect $VIP_SPIN interactable true
 click $VIP_SPIN
 expect $VIPS text 0
 wait 4
-# Twelve times the stake is a big win: its banner, and the win counted up slowly.
-expect Canvas/BigWin/Banner active true
-expect Canvas/BigWin/Banner/Title text "BIG WIN"
+# Twelve times the stake is a big win: the win counted up slowly, then its banner.
+expect Canvas/BigWin/Banner active false
 wait 1
 expect $MAIN/RewardLabel text 96
+expect Canvas/BigWin/Banner active true
+expect Canvas/BigWin/Banner/Title text "BIG WIN"
 click HoldButton
 wait 1
 expect $COINS text 1344
