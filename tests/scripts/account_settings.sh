@@ -22,6 +22,8 @@ wait 2.9
 expect Canvas/InformPanel active true
 wait 0.2
 expect Canvas/InformPanel active false
+# No clipboard in a headless run: the sheet says the share was kept in its file.
+expect ShareNotice/SharePlate/ShareText text "Kept in the shares file"
 click $SETTINGS/QuitButton
 frames 1
 SCRIPT
