@@ -50,6 +50,7 @@ void HideOnClick(engine::Button* button, engine::GameObject* panel) {
 
 void OpenOnClick(engine::Button* button, const char* key, const char* fallback) {
   button->onClick.Add([key, fallback] {
+    if (UIController* hub = UIController::Instance()) hub->ShowOpeningLink();
     engine::Engine& engine = engine::Current();
     engine.application().OpenURL(engine.settings().Get<std::string>(key, fallback));
   });
