@@ -130,8 +130,9 @@ LoginPanel* BuildLoginPanel(GameScene& scene) {
 
 engine::GameObject* BuildRankCellTemplate(engine::GameObject* root) {
   engine::GameObject* cell = Place("RankCellTemplate", root, {0, 0, 0}, {860, 52});
-  AddDecoration("Band", cell, {0, 0, 0}, {860, 52}, "backgrounds/rank_row");
+  engine::Image* band = AddDecoration("Band", cell, {0, 0, 0}, {860, 52}, "backgrounds/rank_row");
   auto* rankCell = cell->AddComponent<RankCell>();
+  rankCell->band = band;
   rankCell->leftText = AddLabel("LeftText", cell, {-130, 0, 0}, {560, 52}, 34);
   rankCell->leftText->alignment = engine::TextAlign::MiddleLeft;
   rankCell->leftText->wrap = false;
