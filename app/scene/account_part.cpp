@@ -18,6 +18,7 @@
 #include "account/VantrelInputField.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
+#include "app/scene/version_label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -119,6 +120,7 @@ LoginPanel* BuildLoginPanel(GameScene& scene) {
   panel->loginButtonsRoot = BuildLoginButtons(*panel, root);
   panel->nickNameRoot = BuildNicknameEntry(*panel, root);
   // Pinned to the bottom edge, so it stays in sight above the banner when that takes its room.
+  panel->version = VersionLabel();  // the same words as --version
   engine::Label* version = AddLabel("VersionLabel", root, {0, -900, 0}, {900, 60}, 32, "v" + panel->version);
   version->color = kSoft;
   panels::PinBottom(&version->gameObject());

@@ -35,6 +35,10 @@ holds "$work/out" "--headless"
 holds "$work/out" "--screenshot"
 run 0 --version
 holds "$work/out" "berrimax "
+# The login screen's version line says the same version.
+version=$(sed 's/^berrimax //' "$work/out")
+echo "expect Canvas/LoginPanel/VersionLabel text v$version" >"$work/version.txt"
+run 0 --headless --data-dir "$work/version" --script "$work/version.txt"
 run 2 --frobnicate
 holds "$work/err" "berrimax: unknown option '--frobnicate'"
 run 2 --headless --scene nowhere
