@@ -90,4 +90,10 @@ click CreateNickButton
 frames 2
 expect LoginPanel active false
 SCRIPT
+
+# The first start's log says why no saved login was used, beside its "login fail" line.
+"$berrimax" --headless --data-dir "$work/first-log" --script - >"$work/first.out" 2>"$work/first.err" <<<'frames 3'
+grep -qx 'login fail' "$work/first.err" || fail "no 'login fail' line: $(cat "$work/first.err")"
+grep -q 'the saved login was not used: There is no saved login on this device' "$work/first.err" ||
+  fail "the first start does not say why: $(cat "$work/first.err")"
 finish
