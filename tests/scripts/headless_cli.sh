@@ -33,6 +33,17 @@ holds() {  # holds FILE TEXT
 run 0 --help
 holds "$work/out" "--headless"
 holds "$work/out" "--screenshot"
+# The README's synopsis shows every word of the usage: each option, and the play word.
+missing=$(python3 - "$work/out" "$2/README.md" <<'PY'
+import re, sys
+usage = open(sys.argv[1]).read()
+readme = open(sys.argv[2]).read()
+synopsis = readme.split("## Command line", 1)[1].split("\n\n", 2)[1]
+words = set(re.findall(r"--[a-z][a-z-]*", usage)) | {"play"}
+print(" ".join(sorted(w for w in words if w not in synopsis)))
+PY
+)
+[ -z "$missing" ] || fail "the README's synopsis lacks: $missing"
 run 0 --version
 holds "$work/out" "berrimax "
 # The login screen's version line says the same version.
