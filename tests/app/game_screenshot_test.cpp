@@ -84,7 +84,8 @@ class RaceScreenshot : public GameScreenshot {};
 TEST_F(RaceScreenshot, TheRaceIsDrawnWhereTheLayoutPutsItOnEveryShape) {
   constexpr struct {
     int width, height;
-  } kShapes[] = {{540, 960}, {540, 1170}, {540, 1200}, {720, 1600}, {768, 1024}, {450, 450}, {960, 540}};
+  } kShapes[] = {{540, 960}, {540, 1170}, {540, 1200}, {720, 1600}, {768, 1024},
+                 {270, 600}, {450, 450},  {360, 480},  {960, 540}};  // the screen shapes' list, at half size
   BuildAt(kShapes[0].width, kShapes[0].height);
   engine.scene().Find("Canvas/RacePanel")->SetActive(true);
   engine.scene().Find("Canvas/RacePanel/UpDownRoot")->SetActive(true);
