@@ -13,12 +13,15 @@ void RankCell::SetRank(int rank, const std::string& nick, int score) {
 }
 
 void RankCell::ShowAsOwn(bool own) {
-  constexpr engine::Color kOwnBand{1.0f, 0.79f, 0.24f, 1};
-  constexpr engine::Color kOwnText{0.12f, 0.08f, 0.02f, 1};
+  // A bright gold bar in place of the dark band, with white text on it.
+  constexpr engine::Color kOwnBar{1.0f, 0.79f, 0.24f, 0.5f};
   if (!own) return;  // a fresh copy of the template has the plain look
-  if (band) band->color = kOwnBand;
-  if (leftText) leftText->color = kOwnText;
-  if (rightLabel) rightLabel->color = kOwnText;
+  if (band) {
+    band->sprite.clear();  // a plain bar in its colour
+    band->color = kOwnBar;
+  }
+  if (leftText) leftText->color = engine::Color::White();
+  if (rightLabel) rightLabel->color = engine::Color::White();
 }
 
 void RankCell::RemapReferences(const engine::CloneMap& map) {

@@ -1,6 +1,6 @@
 #pragma once
 // One row of the ranking list: "rank.nickname" on the left, the score with thousands
-// separators on the right. The player's own row is lit: a gold band and dark text.
+// separators on the right. The player's own row is lit: a gold bar under white text.
 
 #include <string>
 
