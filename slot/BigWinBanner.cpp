@@ -23,7 +23,7 @@ void BigWinBanner::Awake() {
   RegisterMethod("SweepLanded", &BigWinBanner::SweepLanded);
 }
 
-void BigWinBanner::Show(const std::string& title, int amount, const std::string& prize) {
+void BigWinBanner::Show(const std::string& title, int amount, const std::string& prize, bool counted) {
   if (!banner) return;
   banner->SetActive(true);
   gameObject().SetAsLastSibling();  // over everything of the screen, the race too
@@ -33,8 +33,8 @@ void BigWinBanner::Show(const std::string& title, int amount, const std::string&
     prizeLabel->gameObject().SetActive(!prize.empty());
   }
   if (amountLabel) {
-    amountLabel->text = std::to_string(0);
-    Vantrel::Extensions::Counting(*amountLabel, amount);
+    amountLabel->text = std::to_string(counted ? amount : 0);
+    if (!counted) Vantrel::Extensions::Counting(*amountLabel, amount);
   }
   engine::Transform& t = banner->transform();
   engine::KillTweensOf(&t);

@@ -33,9 +33,9 @@ class BigWinBanner : public engine::Component {
 
   static bool IsBig(long long win, long long stake) { return stake > 0 && win >= BIG_WIN_TIMES * stake; }
 
-  // Shows the banner with `title` and counts `amount` up on it, with `prize` below (empty:
-  // none); plays the fanfare.
-  void Show(const std::string& title, int amount, const std::string& prize = "");
+  // Shows the banner with `title` and `amount` on it, counted up unless `counted` (the win
+  // plate counted it already), with `prize` below (empty: none); plays the fanfare.
+  void Show(const std::string& title, int amount, const std::string& prize = "", bool counted = false);
   // Coins fly from the machine to the wallet, under the banner so they do not hide it.
   void Burst();
   void HideAction();  // "HideAction" by name, SHOW_SECONDS after Show

@@ -247,7 +247,7 @@ void SlotMachine::ShowWin() {
           .SetTarget(label)
           .SetLink(*label)
           .OnComplete([banner = engine::Weak<BigWinBanner>(banner), win] {
-            if (banner) banner->Show("BIG WIN", win);
+            if (banner) banner->Show("BIG WIN", win, "", true);
           });
   } else if (big && bigWinBanner) {
     bigWinBanner->Show("BIG WIN", score);
