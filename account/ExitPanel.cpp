@@ -141,11 +141,13 @@ void ExitPanel::OnLinked(const std::string& message, bool linked) {
 
 void ExitPanel::CorvaneButtonAction() {
   GACenter::Instance()->LogEvent(GACenter::CATEGORY::PROMOTION, "corvane_quit");
+  if (UIController* hub = UIController::Instance()) hub->ShowOpeningLink();
   engine::Current().application().OpenURL(Setting(kCorvaneKey, kCorvaneDefault));
 }
 
 void ExitPanel::PebblorButtonAction() {
   GACenter::Instance()->LogEvent(GACenter::CATEGORY::PROMOTION, "pebblor_quit");
+  if (UIController* hub = UIController::Instance()) hub->ShowOpeningLink();
   engine::Current().application().OpenURL(Setting(kPebblorKey, kPebblorDefault));
 }
 

@@ -142,8 +142,13 @@ void LoginPanel::Start() {
     // Worker thread: the stored-token login blocks here.
     bool loggedIn = false;
     if (answer.IsSuccess()) {
-      loggedIn = c->LoginWithStoredToken().IsSuccess();
+      const Answer stored = c->LoginWithStoredToken();
+      loggedIn = stored.IsSuccess();
       engine->log().Info(loggedIn ? "login success" : "login fail");
+      // Why, in plain words: on a first start there is simply no saved login yet.
+      if (!loggedIn)
+        engine->log().Info("the saved login was not used: " + stored.Message() +
+                           " The player signs in on the login screen.");
     }
     engine->dispatcher().Post([self, loggedIn] {
       if (LoginPanel* panel = self.get()) panel->OnClientInitialized(loggedIn);

@@ -14,6 +14,7 @@
 #include "foundation/Util.h"
 #include "platform/backend/client.h"
 #include "ui/InformPanel.h"
+#include "ui/InformText.h"
 #include "ui/UIController.h"
 
 namespace {
@@ -109,8 +110,26 @@ void RankPanel::RequestPage(int offset) {
 void RankPanel::OnPage(std::uint64_t request, const Answer& answer) {
   if (InformPanel* notice = Notice()) notice->Hide();
   if (request != latestPageRequest_) return;  // the player has moved on to another page
-  for (const nlohmann::json& row : Rows(answer))
-    AddCell(Int(Integer(row, "rank")), Text(row, "nickname"), Int(Integer(row, "score")));
+  if (!answer.IsSuccess()) {
+    // Said as the other calls say a fault, rather than an empty list that looks like no players.
+    UIController* hub = UIController::Instance();
+    if (hub && hub->informText) hub->informText->ShowText(answer.Message());
+    return;
+  }
+  const auto client = VantrelBackEnd::GetClient();
+  const std::string own = client ? client->AccountInDate() : "";
+  for (const nlohmann::json& row : Rows(answer)) {
+    const bool mine = !own.empty() && Text(row, "inDate") == own;
+    const int rank = Int(Integer(row, "rank"));
+    AddCell(rank, Text(row, "nickname"), Int(Integer(row, "score")), mine);
+    // The page knows the player's place already; the own-rank answer says it again.
+    if (mine) ShowMyLines(rank, Integer(row, "score"));
+  }
+}
+
+void RankPanel::ShowMyLines(int rank, long long score) {
+  if (myRankLabel) myRankLabel->text = kMyRankPrefix + ToFormattedThousands(rank);
+  if (myScoreLabel) myScoreLabel->text = kMyScorePrefix + ToFormattedThousands(Int(score));
 }
 
 void RankPanel::OnMyRank(const Answer& answer) {
@@ -146,14 +165,17 @@ void RankPanel::ClearList() {
 }
 
 // Rows stack downward from the top of the list, whatever the template's own place.
-void RankPanel::AddCell(int rank, const std::string& nickname, int score) {
+void RankPanel::AddCell(int rank, const std::string& nickname, int score, bool own) {
   if (!rankCellTemplate || !contentView) return;
   const auto index = static_cast<float>(contentView->children().size());
   engine::GameObject* cell = engine::Instantiate(*rankCellTemplate, contentView);
   const float top = contentView->transform().size.y / 2;
   cell->transform().SetLocalPosition({0, top - rowHeight * (index + 0.5f), 0});
   cell->SetActive(true);
-  if (auto* rankCell = cell->GetComponent<RankCell>()) rankCell->SetRank(rank, nickname, score);
+  if (auto* rankCell = cell->GetComponent<RankCell>()) {
+    rankCell->SetRank(rank, nickname, score);
+    rankCell->ShowAsOwn(own);
+  }
 }
 
 void RankPanel::RemapReferences(const engine::CloneMap& map) {

@@ -60,7 +60,8 @@ class RankPanel : public BackButtonSupportBehaviour {
   void OnMyRank(const platform::backend::Answer& answer);
   void OnLookup(const platform::backend::Answer& answer);
   void ClearList();
-  void AddCell(int rank, const std::string& nickname, int score);
+  void AddCell(int rank, const std::string& nickname, int score, bool own);
+  void ShowMyLines(int rank, long long score);
 
   std::uint64_t latestPageRequest_ = 0;  // the page request whose answer the list waits for
 };

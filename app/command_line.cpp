@@ -162,7 +162,7 @@ std::string UsageText() {
          "  --script FILE|-     run a script, one command a line ('-': standard input):\n"
          "                        wait SECONDS | frames N | click PATH | pointer-down PATH |\n"
          "                        pointer-up PATH | tap X Y | toggle PATH on|off | type PATH TEXT |\n"
-         "                        submit PATH | key back|return |\n"
+         "                        submit PATH | key back|return|select-all |\n"
          "                        expect PATH text|active|interactable VALUE |\n"
          "                        dump FILE | screenshot FILE\n"
          "                      PATH is a path of object names from a root (Canvas/Panel/Ok)\n"

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "app/headless_run.h"
+#include "app/scene/version_label.h"
 #include "app/scene_registry.h"
 #include "app/user_paths.h"
 #include "engine/engine.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "berrimax " << BERRIMAX_VERSION << "\n";
+    std::cout << "berrimax " << VersionLabel() << "\n";
     return 0;
   }
   const std::string sceneName = options.scene.empty() ? std::string(app::kDefaultScene) : options.scene;

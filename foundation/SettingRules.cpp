@@ -23,6 +23,7 @@ constexpr SettingRule kRules[] = {
     {"slot.vipSymbols", Kind::kWholeNumber, kMinSymbols, kMaxSymbols},
     {"slot.vvipSymbols", Kind::kWholeNumber, kMinSymbols, kMaxSymbols},
     {"race.cardFaces", Kind::kWholeNumber, RaceMathematics::kMinFaces, RaceMathematics::kMaxFaces},
+    {"ui.pressGuardSeconds", Kind::kNumber, 0, 2},
     {"links.storeApp", Kind::kText},
     {"links.storeWeb", Kind::kText},
     {"links.corvane", Kind::kText},

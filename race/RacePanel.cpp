@@ -18,6 +18,7 @@
 #include "slot/RaceMathematics.h"
 #include "slot/SlotMachine.h"
 #include "slot/SoundManager.h"
+#include "ui/BackButtonController.h"
 #include "ui/MainPanel.h"
 #include "ui/UIController.h"
 #include "ui/VipMainPanel.h"
@@ -87,7 +88,13 @@ int RacePanel::TicketCount(int stake) {
 
 // --- opening ---
 
+namespace {
+// While a race runs the back key must not open the settings panel over it.
+constexpr const char* kBackBlocker = "race";
+}  // namespace
+
 void RacePanel::OnEnable() {
+  BackButtonController::Instance()->AddBlockExitList(kBackBlocker);
   currentIndex = 0;
   bClickHold = false;
   SlotMachine* machine = SlotMachine::Instance();
@@ -186,6 +193,14 @@ engine::Routine RacePanel::RevealCard(bool bUp) {
     Survive(*card, outcome == "WIN");
 }
 
+namespace {
+// The coupons of a race survived to its end: n VIP at the fourth card, n VVIP at the fifth.
+std::string CouponPrize(int n) {
+  const std::string count = std::to_string(n);
+  return "+" + count + " VIP  +" + count + " VVIP " + (n == 1 ? "coupon" : "coupons");
+}
+}  // namespace
+
 void RacePanel::Survive(engine::Image& card, bool bWin) {
   SlotMachine* machine = SlotMachine::Instance();
   const int tickets = TicketCount(machine ? machine->betting : 8);
@@ -212,7 +227,7 @@ void RacePanel::Survive(engine::Image& card, bool bWin) {
   property->AddCoin(score, true);
   // Five cards survived deserve a big win's moment, the coins flying to the wallet.
   if (SlotMachine* machine = SlotMachine::Instance(); machine && machine->bigWinBanner) {
-    machine->bigWinBanner->Show("RACE WON", score);
+    machine->bigWinBanner->Show("RACE WON", score, CouponPrize(tickets));
     machine->bigWinBanner->Burst();
   }
   engine::Image* played = &card;
@@ -271,9 +286,16 @@ void RacePanel::HoldAction() {
   if (UIController* hub = UIController::Instance()) hub->CheckInappReview();
 }
 
+// Closing the game during a race banks the pot the player has not lost yet, as HOLD would;
+// the save that follows every component's quit keeps it.
+void RacePanel::OnApplicationQuit() {
+  if (gameObject().activeInHierarchy() && !bClickHold && score > 0) HoldAction();
+}
+
 // --- closing ---
 
 void RacePanel::OnDisable() {
+  BackButtonController::Instance()->RemoveBlockExitList(kBackBlocker);
   if (MainPanel* main = MainPanel::Instance(); main && main->rewardLabel) main->rewardLabel->text = "";
   ShowCenterModeLabel();
   RestorePendingCard();

@@ -76,8 +76,9 @@ class RacePanel : public engine::Component {
   void SetTrasparentAllImage(float tranparent);  // every card white at that alpha
 
   // --- life cycle ---
-  void OnEnable() override;   // opens a race
-  void OnDisable() override;  // closes it
+  void OnEnable() override;           // opens a race
+  void OnDisable() override;          // closes it
+  void OnApplicationQuit() override;  // a pot still in play is banked, as HOLD does
   void RemapReferences(const engine::CloneMap& map) override;
   void InspectorFields(nlohmann::json& out) const override;
 

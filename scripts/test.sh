@@ -30,21 +30,32 @@ trap 'rm -rf "$logs"' EXIT
 source scripts/test-services.sh && berrimax_test_services_start
 
 # --- steps in the background: `start NAME COMMAND...`, then `finish` waits for them all ---
+# Each step says when it starts and, as soon as it ends, how it went and how long it took.
 names=() pids=()
+declare -A step_names step_started
 start() {
   local name=$1
   shift
   "$@" >"$logs/$name.log" 2>&1 &
   names+=("$name") pids+=($!)
+  step_names[$!]=$name step_started[$!]=$SECONDS
+  echo "test: $name: started"
 }
 finish() {
-  local failed=0 i
-  for i in "${!pids[@]}"; do
-    if wait "${pids[$i]}"; then
-      echo "test: ${names[$i]}: passed $(grep -E 'tests passed|Done [0-9]+ runs' "$logs/${names[$i]}.log" | tail -1)"
+  local failed=0 done_pid status name pending=("${pids[@]}")
+  while [ "${#pending[@]}" -gt 0 ]; do
+    status=0
+    wait -n -p done_pid "${pending[@]}" || status=$?
+    local still=() pid
+    for pid in "${pending[@]}"; do [ "$pid" = "$done_pid" ] || still+=("$pid"); done
+    pending=("${still[@]}")
+    name=${step_names[$done_pid]}
+    local took="$((SECONDS - step_started[$done_pid]))s"
+    if [ "$status" -eq 0 ]; then
+      echo "test: $name: passed in $took $(grep -E 'tests passed|Done [0-9]+ runs' "$logs/$name.log" | tail -1)"
     else
-      echo "test: ${names[$i]}: FAILED; the end of its output:"
-      tail -n 80 "$logs/${names[$i]}.log"
+      echo "test: $name: FAILED after $took; the end of its output:"
+      tail -n 80 "$logs/$name.log"
       failed=1
     fi
   done
@@ -69,6 +80,8 @@ fuzz_smoke() {  # fuzz_smoke NAME
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$scratch" "fuzz/corpus/$name"
 }
 
+echo "test: the whole run takes about 7 minutes on 15 cores, longer on fewer: three builds, then"
+echo "test: the suite in each and ${fuzz_seconds}s of each fuzz harness. A line comes as each step ends."
 echo "test: building build/, build-asan/ (clang) and build-tsan/ side by side, $third jobs each"
 start build build build
 start build-asan build build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DBERRIMAX_ASAN=ON -DBERRIMAX_FUZZ=ON

@@ -23,13 +23,18 @@ void BigWinBanner::Awake() {
   RegisterMethod("SweepLanded", &BigWinBanner::SweepLanded);
 }
 
-void BigWinBanner::Show(const std::string& title, int amount) {
+void BigWinBanner::Show(const std::string& title, int amount, const std::string& prize, bool counted) {
   if (!banner) return;
   banner->SetActive(true);
+  gameObject().SetAsLastSibling();  // over everything of the screen, the race too
   if (titleLabel) titleLabel->text = title;
+  if (prizeLabel) {
+    prizeLabel->text = prize;
+    prizeLabel->gameObject().SetActive(!prize.empty());
+  }
   if (amountLabel) {
-    amountLabel->text = std::to_string(0);
-    Vantrel::Extensions::Counting(*amountLabel, amount);
+    amountLabel->text = std::to_string(counted ? amount : 0);
+    if (!counted) Vantrel::Extensions::Counting(*amountLabel, amount);
   }
   engine::Transform& t = banner->transform();
   engine::KillTweensOf(&t);
@@ -47,6 +52,7 @@ void BigWinBanner::Burst() {
   const SlotRoulette* centre = machine->slotRoulettes[SlotMachine::kCellCount / 2];
   const engine::Vec3 start = centre ? centre->transform().position() : machine->transform().position();
   machine->SpawnFloatingCoin(BURST_COINS, start, SlotMachine::GAME_TYPE::NORMAL);
+  gameObject().SetAsLastSibling();  // the icons were added last: the banner goes back on top
   CancelInvoke("SweepLanded");
   Invoke("SweepLanded", SWEEP_SECONDS);
 }
@@ -69,6 +75,7 @@ void BigWinBanner::RemapReferences(const engine::CloneMap& map) {
   map.Remap(banner);
   map.Remap(titleLabel);
   map.Remap(amountLabel);
+  map.Remap(prizeLabel);
 }
 
 void BigWinBanner::InspectorFields(nlohmann::json& out) const {
@@ -76,4 +83,5 @@ void BigWinBanner::InspectorFields(nlohmann::json& out) const {
   out["banner"] = engine::RefPath(banner);
   out["titleLabel"] = engine::RefPath(titleLabel);
   out["amountLabel"] = engine::RefPath(amountLabel);
+  out["prizeLabel"] = engine::RefPath(prizeLabel);
 }

@@ -29,12 +29,14 @@ class BigWinBanner : public engine::Component {
   engine::GameObject* banner = nullptr;  // shown while the moment lasts
   engine::Label* titleLabel = nullptr;   // "BIG WIN", "RACE WON"
   engine::Label* amountLabel = nullptr;  // the win, counted up
+  engine::Label* prizeLabel = nullptr;   // what else was won ("+1 VIP  +1 VVIP coupons"); may be absent
 
   static bool IsBig(long long win, long long stake) { return stake > 0 && win >= BIG_WIN_TIMES * stake; }
 
-  // Shows the banner with `title` and counts `amount` up on it; plays the fanfare.
-  void Show(const std::string& title, int amount);
-  // Coins fly from the machine to the wallet.
+  // Shows the banner with `title` and `amount` on it, counted up unless `counted` (the win
+  // plate counted it already), with `prize` below (empty: none); plays the fanfare.
+  void Show(const std::string& title, int amount, const std::string& prize = "", bool counted = false);
+  // Coins fly from the machine to the wallet, under the banner so they do not hide it.
   void Burst();
   void HideAction();  // "HideAction" by name, SHOW_SECONDS after Show
 

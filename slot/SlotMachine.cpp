@@ -164,6 +164,16 @@ void SlotMachine::DoRoulette() {
   Invoke("MakeResultLines", MaxRouletteTime);
 }
 
+void SlotMachine::ShowModeBoard() {
+  for (SlotRoulette* cell : slotRoulettes) {
+    if (!cell) continue;
+    cell->ChangeBG(false);
+    cell->ShowModeSymbols();
+  }
+  if (slotLineRoot) Vantrel::Extensions::DestroyChildren(slotLineRoot->transform());
+  if (lineMatchCountLabel) lineMatchCountLabel->text = "";
+}
+
 std::array<int, SlotMachine::kCellCount> SlotMachine::CellSymbols() const {
   std::array<int, kCellCount> symbols{};
   // A cell missing from the scene gets a symbol of its own, so it matches no line.
@@ -227,14 +237,21 @@ void SlotMachine::ShowWin() {
     engine::Label* label = main->rewardLabel;
     engine::KillTweensOf(label);
     label->text = "0";
+    // A big win's banner comes once the plate has counted the whole win, not over the count.
+    const int win = score;
+    BigWinBanner* banner = big ? bigWinBanner : nullptr;
     if (score > 0)
       engine::Tween::To(0, score, big ? kBigWinCountSeconds : kWinCountSeconds,
                         [label](int v) { label->text = std::to_string(v); })
           .SetEase(engine::Ease::Linear)
           .SetTarget(label)
-          .SetLink(*label);
+          .SetLink(*label)
+          .OnComplete([banner = engine::Weak<BigWinBanner>(banner), win] {
+            if (banner) banner->Show("BIG WIN", win, "", true);
+          });
+  } else if (big && bigWinBanner) {
+    bigWinBanner->Show("BIG WIN", score);
   }
-  if (big && bigWinBanner) bigWinBanner->Show("BIG WIN", score);
   if (VipMainPanel* vip = VipPanel(); vip && vip->centerModeLabel) vip->centerModeLabel->gameObject().SetActive(false);
 }
 

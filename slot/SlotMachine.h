@@ -97,6 +97,10 @@ class SlotMachine : public engine::Component {
   int GetRandomSpriteIndex() const;                      // uniform in 0 .. size - 1
   const std::string& GetRandomSprite() const;
 
+  // The board of the mode just entered: its own symbols, no win line or lit cell of the last
+  // spin of the mode before.
+  void ShowModeBoard();
+
   // --- win presentation ---
   void DrawSlotLine(LINE_TYPE lineType);
   // Launches `num` coin icons from the world position `start` to the wallet label of

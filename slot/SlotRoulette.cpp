@@ -27,10 +27,23 @@ void SlotRoulette::LateUpdate() { ShowWindowOnly(); }
 void SlotRoulette::ChangeRandomSprite() {
   const SlotMachine* machine = SlotMachine::Instance();
   if (!machine) return;
+  stripIndices_.assign(srArray.size(), 0);
   for (std::size_t i = 0; i < srArray.size(); ++i) {
     const int index = machine->GetRandomSpriteIndex();
     if (i == static_cast<std::size_t>(kGoalPosition)) goalIndex = index;
+    stripIndices_[i] = index;
     srArray[i]->sprite = machine->GetSpriteByIndex(index);
+  }
+}
+
+void SlotRoulette::ShowModeSymbols() {
+  const SlotMachine* machine = SlotMachine::Instance();
+  if (!machine || machine->GetSpriteArray().empty()) return;
+  const int symbols = static_cast<int>(machine->GetSpriteArray().size());
+  for (std::size_t i = 0; i < srArray.size() && i < stripIndices_.size(); ++i) {
+    stripIndices_[i] %= symbols;  // the modes' sets may differ in size
+    if (i == static_cast<std::size_t>(kGoalPosition)) goalIndex = stripIndices_[i];
+    srArray[i]->sprite = machine->GetSpriteByIndex(stripIndices_[i]);
   }
 }
 

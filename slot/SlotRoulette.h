@@ -37,6 +37,9 @@ class SlotRoulette : public engine::Component {
   void ChangeRandomSprite();   // refill the strip and set goalIndex
   void RouletteAction();       // refill and scroll into place over 2 to 3.5 s
   void ChangeBG(bool bMatch);  // match or normal background
+  // The strip drawn again with the current mode's symbols, at the same symbol indices (no new
+  // draw, so the next spin's result is untouched): a switched mode shows its own board.
+  void ShowModeSymbols();
 
   void Start() override;
   void LateUpdate() override;  // after the frame's tweens: show what is in the window
@@ -46,6 +49,7 @@ class SlotRoulette : public engine::Component {
  private:
   void ShowWindowOnly();
 
-  engine::Vec3 home_{};   // local position of contentView when the cell started
-  engine::Tween scroll_;  // the running scroll, if any
+  std::vector<int> stripIndices_;  // symbol index of each strip renderer
+  engine::Vec3 home_{};            // local position of contentView when the cell started
+  engine::Tween scroll_;           // the running scroll, if any
 };

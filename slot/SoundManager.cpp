@@ -19,13 +19,17 @@ void SoundManager::Play(std::shared_ptr<const engine::AudioClip> clip) {
   source->Play();
 }
 
-void SoundManager::PlayReelStop() {
-  if (!GameProperty::Instance()->GetSoundOn()) return;
-  engine::AudioSource* source = reelAudioSource.get();
-  if (!source || !reelStopClip) return;
-  source->clip = reelStopClip;
+namespace {
+void PlayOn(engine::AudioSource* source, const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (!GameProperty::Instance()->GetSoundOn() || !source || !clip) return;
+  source->clip = clip;
   source->Play();
 }
+}  // namespace
+
+void SoundManager::PlayReelStop() { PlayOn(reelAudioSource.get(), reelStopClip); }
+
+void SoundManager::PlayClick() { PlayOn(reelAudioSource.get(), clickClip); }
 
 void SoundManager::StopIfPlaying(const std::shared_ptr<const engine::AudioClip>& clip) {
   engine::AudioSource* source = soundAudioSource.get();

@@ -1,8 +1,9 @@
 #pragma once
 // The machine's sound effects. One audio source plays every effect, so a new effect cuts off
 // the one playing (a spin's stake plays the coin clip and the roulette clip in one frame, and
-// only the roulette clip is heard). A second source plays the click of each reel cell coming to
-// rest, so the clicks sound over the whirr instead of cutting it. The sound setting is read on
+// only the roulette clip is heard). A second source plays the short ticks: the click of each
+// reel cell coming to rest and the click of a pressed button, so they sound over the whirr and
+// the effects instead of cutting them. The sound setting is read on
 // every play.
 
 #include <memory>
@@ -28,12 +29,14 @@ class SoundManager : public engine::Component {
   std::shared_ptr<const engine::AudioClip> drawClip;       // ... drawn
   std::shared_ptr<const engine::AudioClip> reelStopClip;   // a reel cell comes to rest
   std::shared_ptr<const engine::AudioClip> bigWinClip;     // a big win, or a race run to its end
+  std::shared_ptr<const engine::AudioClip> clickClip;      // a button was pressed
 
   // With sound on, puts `clip` on the audio source and plays it from its start; with sound
   // off, leaves the source alone (an effect already playing goes on).
   void Play(std::shared_ptr<const engine::AudioClip> clip);
   // The same on the reel source.
   void PlayReelStop();
+  void PlayClick();
   // Ends `clip` if it is the one the effect source is playing (the whirr at the last cell).
   void StopIfPlaying(const std::shared_ptr<const engine::AudioClip>& clip);
 

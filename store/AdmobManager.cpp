@@ -144,8 +144,17 @@ bool AdmobManager::Show(REWARD_TYPE type, std::function<void()> theAction) {
   Analytics().LogEvent(Category::ADS, "ShowReward");
   if (UIController* hub = UIController::Instance())
     if (hub->informPanel) hub->informPanel->Show("Preparing ad...", 0.5f);
+  adShowing_ = true;
+  rewardToast_.clear();
   ready->Show();
   return true;
+}
+
+void AdmobManager::TellTheOutcome() {
+  if (!adShowing_) return;
+  adShowing_ = false;
+  Toast(rewardToast_.empty() ? "The ad was closed early: no reward this time." : rewardToast_);
+  rewardToast_.clear();
 }
 
 void AdmobManager::HandleRewardedAdLoaded(platform::RewardedAd*) {}
@@ -159,6 +168,7 @@ void AdmobManager::HandleRewardedAdFailedToLoad(platform::RewardedAd* sender) {
 }
 
 void AdmobManager::HandleRewardedAdClosed(platform::RewardedAd* sender) {
+  TellTheOutcome();
   if (rewardedAd.get() == sender)
     rewardedAd = CreateAndLoadRewardedAd(true);
   else
@@ -168,20 +178,25 @@ void AdmobManager::HandleRewardedAdClosed(platform::RewardedAd* sender) {
 void AdmobManager::HandleUserEarnedReward(platform::RewardedAd*, platform::AdReward) {
   // The service's amount and type are its own; the reward follows the purpose of the Show.
   GameProperty* property = GameProperty::Instance();
+  // Shown now, and again once the ad has closed, where the player can see it.
+  const auto Told = [this](const std::string& text) {
+    Toast(text);
+    if (adShowing_) rewardToast_ = text;
+  };
   switch (rewardType) {
     case REWARD_TYPE::CHARGE_VIP:
       property->AddVipCoupon(2, true);
-      Toast("You received 2 vip coupons.");
+      Told("You received 2 vip coupons.");
       property->SetAdsVipCount(property->GetAdsVipCount() + 1);
       break;
     case REWARD_TYPE::CHARGE_VVIP:
       property->AddVVipCoupon(2, true);
-      Toast("You received 2 VVIP coupons");
+      Told("You received 2 VVIP coupons");
       property->SetAdsVVipCount(property->GetAdsVVipCount() + 1);
       break;
     case REWARD_TYPE::CHARGE_COIN:
       property->AddCoin(100, true);
-      Toast("You received 100 coins.");
+      Told("You received 100 coins.");
       property->SetAdsCoinCount(property->GetAdsCoinCount() + 1);
       break;
     case REWARD_TYPE::NONE:

@@ -63,6 +63,12 @@ class AdmobManager : public engine::Component {
   static bool RemoveAdsOwned();
   static void Toast(const std::string& text);
   platform::AdsService& service();
+  // The ad covers the game while it shows: its outcome is told once it is closed, over the
+  // shop, rather than under the ad.
+  void TellTheOutcome();
+
+  bool adShowing_ = false;   // a rewarded ad was shown and has not been closed yet
+  std::string rewardToast_;  // what that ad earned, told when it closes; empty: nothing yet
 
   std::shared_ptr<platform::AdsService> service_;
   static inline engine::Weak<AdmobManager> instance_;

@@ -7,6 +7,7 @@
 
 void InformPanel::Show(const std::string& text, float theTime) {
   gameObject().SetActive(true);
+  gameObject().SetAsLastSibling();  // over every panel
   if (informLabel) informLabel->text = text;
   appearTime = theTime;
   // The timer of an earlier notice would hide this one early.

@@ -12,6 +12,7 @@ void InformText::Start() {
 
 void InformText::ShowText(const std::string& text) {
   gameObject().SetActive(true);
+  gameObject().SetAsLastSibling();  // over every panel, the shop too
   if (textObject) textObject->text = text;
   // A toast shown before its first frame builds the animation here; it starts by itself.
   if (!m_sequence)

@@ -127,6 +127,12 @@ void MainPanel::WriteAutoState() {
   if (autoLabel) autoLabel->text = SlotMachine::bAuto ? "AUTO SPIN\nON" : "AUTO SPIN\nOFF";
 }
 
+// Closing the game while HOLD / RACE is offered banks the win as HOLD does; the save that
+// follows every component's quit keeps it.
+void MainPanel::OnApplicationQuit() {
+  if (bottomBetPanel && bottomBetPanel->activeSelf() && !bClickHod) HoldButtonAction();
+}
+
 void MainPanel::HoldButtonAction() {
   if (bClickHod) return;  // one win is held once
   bClickHod = true;

@@ -71,6 +71,7 @@ class MainPanel : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnApplicationQuit() override;  // a win still offered for HOLD or RACE is held, not lost
   void RemapReferences(const engine::CloneMap& map) override;
   void InspectorFields(nlohmann::json& out) const override;
 

@@ -111,8 +111,10 @@ void UIController::I_ShowIapPanel() {
 // --- store page and review ---
 
 // Whether the page really opened is not checked: the player sees the notice either way.
+void UIController::ShowOpeningLink() { ShowInformPanel("Preparing...", kPreparingSeconds); }
+
 void UIController::LinkGamePage() {
-  ShowInformPanel("Preparing...", kPreparingSeconds);
+  ShowOpeningLink();
   engine::Application& application = engine::Current().application();
   if (application.installerName == kPlayStoreInstaller) {
     application.OpenURL(Setting(kStoreAppKey, kStoreAppDefault));

@@ -39,6 +39,9 @@ class UIController : public engine::Component {
   // --- notices ---
   void ShowInformText(const std::string& text);                   // the toast
   void ShowInformPanel(const std::string& text, float duration);  // the timed notice, seconds
+  // The notice of a link about to open in the browser (as the store page shows it), so the
+  // press is answered in the game before the browser takes the screen.
+  void ShowOpeningLink();
 
   // --- shortage dialogs and the shop ---
   void ShowIapPanel(const std::string& msg);            // "OK" opens the shop, "CANCEL" closes

@@ -72,7 +72,10 @@ void VipMainPanel::RefreshTicket(bool) {
 
 void VipMainPanel::HomeButtonAction() {
   SlotMachine* machine = SlotMachine::Instance();
-  if (machine) machine->gameType = SlotMachine::GAME_TYPE::NORMAL;
+  if (machine) {
+    machine->gameType = SlotMachine::GAME_TYPE::NORMAL;
+    machine->ShowModeBoard();
+  }
   gameObject().SetActive(false);
   if (machine) SetShown(machine->spinPanel, true);
   // Auto-spin may have been switched here; the coin screen's label and switch must say so.

@@ -42,7 +42,10 @@ void VipSelectPanel::Enter(SlotGameType mode, int coupons, const std::string& sh
     OfferShop(shortage);
     return;
   }
-  if (SlotMachine* machine = SlotMachine::Instance()) machine->gameType = mode;
+  if (SlotMachine* machine = SlotMachine::Instance()) {
+    machine->gameType = mode;
+    machine->ShowModeBoard();
+  }
   gameObject().SetActive(false);
   if (vipMainPanel) vipMainPanel->gameObject().SetActive(true);
 }

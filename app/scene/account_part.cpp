@@ -18,6 +18,7 @@
 #include "account/VantrelInputField.h"
 #include "app/scene/game_scene.h"
 #include "app/scene/panel_builders.h"
+#include "app/scene/version_label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -119,6 +120,7 @@ LoginPanel* BuildLoginPanel(GameScene& scene) {
   panel->loginButtonsRoot = BuildLoginButtons(*panel, root);
   panel->nickNameRoot = BuildNicknameEntry(*panel, root);
   // Pinned to the bottom edge, so it stays in sight above the banner when that takes its room.
+  panel->version = VersionLabel();  // the same words as --version
   engine::Label* version = AddLabel("VersionLabel", root, {0, -900, 0}, {900, 60}, 32, "v" + panel->version);
   version->color = kSoft;
   panels::PinBottom(&version->gameObject());
@@ -130,8 +132,9 @@ LoginPanel* BuildLoginPanel(GameScene& scene) {
 
 engine::GameObject* BuildRankCellTemplate(engine::GameObject* root) {
   engine::GameObject* cell = Place("RankCellTemplate", root, {0, 0, 0}, {860, 52});
-  AddDecoration("Band", cell, {0, 0, 0}, {860, 52}, "backgrounds/rank_row");
+  engine::Image* band = AddDecoration("Band", cell, {0, 0, 0}, {860, 52}, "backgrounds/rank_row");
   auto* rankCell = cell->AddComponent<RankCell>();
+  rankCell->band = band;
   rankCell->leftText = AddLabel("LeftText", cell, {-130, 0, 0}, {560, 52}, 34);
   rankCell->leftText->alignment = engine::TextAlign::MiddleLeft;
   rankCell->leftText->wrap = false;
@@ -173,11 +176,13 @@ RankPanel* BuildRankPanel(GameScene& scene) {
 
 // --- settings and exit ---
 
+// The account line on a plate of its own, the link button below it: once the account is
+// linked and the button gone, the plate still holds all there is to show.
 void BuildAccountBox(ExitPanel& panel, engine::GameObject* root) {
-  AddDecoration("AccountPlate", root, {0, 400, 0}, {860, 260}, "backgrounds/bet_plate");
-  panel.accountLabel = AddLabel("AccountLabel", root, {0, 470, 0}, {820, 70}, 40, ExitPanel::kGuestAccountText);
-  engine::Button* connect = AddMarkedButton("ConnectButton", root, {0, 360, 0}, "buttons/google", "Link Google account",
-                                            kDark, {700, 140}, 46);
+  AddDecoration("AccountPlate", root, {0, 460, 0}, {860, 110}, "backgrounds/bet_plate");
+  panel.accountLabel = AddLabel("AccountLabel", root, {0, 468, 0}, {820, 70}, 40, ExitPanel::kGuestAccountText);
+  engine::Button* connect = AddMarkedButton("ConnectButton", root, {0, 330, 0}, "buttons/google", "Link Google account",
+                                            kDark, {700, 130}, 46);
   OnClick(connect, &panel, &ExitPanel::ChangeGuestLoginToFederation);
   panel.connectButtonGO = &connect->gameObject();
 }

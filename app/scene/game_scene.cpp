@@ -18,7 +18,7 @@ GameScene BuildGameScene(engine::Engine& engine) {
   LinkRacePanel(scene);
   LinkScreens(scene);
   LinkAccountScreens(scene);
-  LinkSound(scene);
   LinkPaytable(scene);
+  LinkSound(scene);
   return scene;
 }

@@ -74,7 +74,7 @@ void LinkRacePanel(GameScene& scene);
 // so they lie under the notices and dialogs. The link adds the main screen's RANK button.
 void BuildAccountScreens(GameScene& scene);
 void LinkAccountScreens(GameScene& scene);
-void BuildSound(GameScene& scene);  // the sound manager and its six synthesised effects
+void BuildSound(GameScene& scene);  // the sound manager and its synthesised effects
 void LinkSound(GameScene& scene);
 IapPanel* BuildShopPanel(GameScene& scene);  // with the purchaser and the ad controller
 void BuildPaytable(GameScene& scene);        // the pay-table screen; the help buttons come with its link

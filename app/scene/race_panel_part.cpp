@@ -3,8 +3,8 @@
 // cards, the question ("Higher or lower than 5?", the number of the pivot face), the card in play with the outcome on
 // either side and the coupon badge, the row of five face-down cards, and the Up / Down or HOLD / RACE buttons (in the
 // main screen's order), where the main screen has its SPIN and HOLD / RACE. Hidden until the slot machine opens a race.
-// The panel's first child is the table: its art has the pot's plate and the places of the cards drawn in, at the
-// positions below (the panel's local y 875 is the art's top).
+// The panel's first child is the table, its second the table's frame: the table's art has the pot's plate and the
+// places of the cards drawn in, at the positions below (the panel's local y 875 is the art's top).
 
 #include <algorithm>
 #include <string>
@@ -30,8 +30,8 @@ constexpr float kRowUnits = 2.0f;
 constexpr engine::Vec2 kCardSize{120, 168};  // 240 x 336 design pixels in play
 constexpr engine::Color kGold{1.0f, 0.79f, 0.24f, 1};
 constexpr engine::Color kCaptionColor{1.0f, 0.93f, 0.75f, 1};
-constexpr engine::Color kBackdrop{0.05f, 0.06f, 0.12f, 1};  // under the table's two halves
-constexpr engine::Vec2 kPanelSize{1080, 1750};              // on the design screen
+constexpr engine::Color kBackdrop{0.043f, 0.039f, 0.149f, 1};  // the felt's edge, below the table on a tall screen
+constexpr engine::Vec2 kPanelSize{1080, 1750};                 // on the design screen
 
 engine::GameObject* Place(const std::string& name, engine::GameObject* parent, engine::Vec3 at, engine::Vec2 size) {
   engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -56,10 +56,15 @@ engine::Image* AddImage(const std::string& name, engine::GameObject* parent, eng
   return image;
 }
 
+// The main screen's HOLD / RACE buttons: the same size, and the same places on the screen.
+constexpr engine::Vec2 kButtonSize{420, 200};
+constexpr float kButtonX = 240;
+constexpr float kButtonsY = -645;  // design y -730, the main screen's HOLD / RACE row
+
 engine::Button* AddButton(const std::string& name, engine::GameObject* parent, float x, const std::string& sprite,
                           const std::string& caption) {
-  engine::Image* image = AddImage(name, parent, {x, 0, 0}, {360, 140}, sprite);
-  AddLabel("Label", &image->gameObject(), {0, 0, 0}, {360, 140}, 70, caption);
+  engine::Image* image = AddImage(name, parent, {x, 0, 0}, kButtonSize, sprite);
+  AddLabel("Label", &image->gameObject(), {0, 0, 0}, kButtonSize, 90, caption);
   return image->gameObject().AddComponent<engine::Button>();
 }
 
@@ -105,15 +110,15 @@ engine::GameObject* AddBadge(const std::string& name, engine::GameObject* root, 
 }
 
 void BuildButtons(RacePanel& race, engine::GameObject* root) {
-  race.rootUpDown = Place("UpDownRoot", root, {0, -560, 0}, {1000, 140});
-  AddButton("UpButton", race.rootUpDown, -200, "buttons/up", "UP");
-  AddButton("DownButton", race.rootUpDown, 200, "buttons/down", "DOWN");
+  race.rootUpDown = Place("UpDownRoot", root, {0, kButtonsY, 0}, {1080, kButtonSize.y});
+  AddButton("UpButton", race.rootUpDown, -kButtonX, "buttons/up", "UP");
+  AddButton("DownButton", race.rootUpDown, kButtonX, "buttons/down", "DOWN");
   race.rootUpDown->SetActive(false);
   // Unique names, apart from the main panel's HOLD and RACE; in the main panel's order, HOLD
   // on the left.
-  race.rootRaceHold = Place("RaceHoldRoot", root, {0, -560, 0}, {1000, 140});
-  AddButton("RaceHoldButton", race.rootRaceHold, -200, "buttons/hold", "HOLD");
-  AddButton("RaceNextButton", race.rootRaceHold, 200, "buttons/race", "RACE");
+  race.rootRaceHold = Place("RaceHoldRoot", root, {0, kButtonsY, 0}, {1080, kButtonSize.y});
+  AddButton("RaceHoldButton", race.rootRaceHold, -kButtonX, "buttons/hold", "HOLD");
+  AddButton("RaceNextButton", race.rootRaceHold, kButtonX, "buttons/race", "RACE");
   race.rootRaceHold->SetActive(false);
 }
 
@@ -132,14 +137,19 @@ void BuildCaptions(RacePanel& race, engine::GameObject* root) {
   AddLabel("PotCaption", root, {-200, 745, 0}, {130, 70}, 44, "POT")->color = kCaptionColor;
 }
 
-// On a taller screen the table stays under the wallet bar with everything on it, and the
-// buttons go down with the screen's bottom, where the main screen has its own.
-void AnchorToTheEdges(RacePanel& race, engine::GameObject* root) {
+// On a taller screen the table with the cards stays under the wallet bar, the buttons go down
+// with the screen's bottom, where the main screen has its own, and the table's frame grows with
+// the panel so that it still closes below the buttons.
+void AnchorToTheEdges(RacePanel& race, engine::GameObject* root, engine::GameObject* frame) {
   for (int i = 0; i < root->childCount(); ++i) {
     engine::GameObject* child = root->child(i);
+    if (child == frame) continue;
     const bool button = child == race.rootUpDown || child == race.rootRaceHold;
     engine::RectAnchor::Attach(*child, button ? engine::anchors::kBottom : engine::anchors::kTop, kPanelSize);
   }
+  engine::RectAnchor::Attach(*frame, engine::anchors::kStretch, kPanelSize);
+  engine::RectAnchor::Attach(*frame->Find("Left"), {{0, 0}, {0.5f, 1}}, kPanelSize);
+  engine::RectAnchor::Attach(*frame->Find("Right"), {{0.5f, 0}, {1, 1}}, kPanelSize);
 }
 
 engine::Button* ButtonAt(engine::GameObject* root, const char* path) {
@@ -157,6 +167,8 @@ void BuildRacePanel(GameScene& scene) {
   panels::Stretch(&backdrop->gameObject());
   engine::GameObject* root = &backdrop->gameObject();
   panels::AddMirrored("Table", root, {0, 0, 0}, kPanelSize, "backgrounds/race_table_half");
+  engine::GameObject* frame =
+      panels::AddMirrored("TableFrame", root, {0, 0, 0}, kPanelSize, "backgrounds/race_frame_half");
   auto* race = root->AddComponent<RacePanel>();
   scene.racePanel = race;
 
@@ -171,7 +183,7 @@ void BuildRacePanel(GameScene& scene) {
   race->vipRoot = AddBadge("VipRoot", root, "vip", race->vipTicketLabel);
   race->vvipRoot = AddBadge("VvipRoot", root, "vvip", race->vvipTicketLabel);
   BuildButtons(*race, root);
-  AnchorToTheEdges(*race, root);
+  AnchorToTheEdges(*race, root, frame);
   root->SetActive(false);
 }
 

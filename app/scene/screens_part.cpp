@@ -50,6 +50,7 @@ void HideOnClick(engine::Button* button, engine::GameObject* panel) {
 
 void OpenOnClick(engine::Button* button, const char* key, const char* fallback) {
   button->onClick.Add([key, fallback] {
+    if (UIController* hub = UIController::Instance()) hub->ShowOpeningLink();
     engine::Engine& engine = engine::Current();
     engine.application().OpenURL(engine.settings().Get<std::string>(key, fallback));
   });
@@ -131,12 +132,16 @@ BigWinBanner* BuildBigWinBanner(GameScene& scene) {
   auto* moment = root->AddComponent<BigWinBanner>();
   engine::Image* banner = panels::AddDecoration("Banner", root, {0, 150, 0}, {940, 340}, "showcase/big_win");
   moment->banner = &banner->gameObject();
-  moment->titleLabel = AddLabel("Title", moment->banner, {0, 50, 0}, {700, 110}, 84, "BIG WIN");
+  moment->titleLabel = AddLabel("Title", moment->banner, {0, 78, 0}, {700, 90}, 76, "BIG WIN");
   moment->titleLabel->bold = true;
-  moment->amountLabel = AddLabel("Amount", moment->banner, {0, -55, 0}, {700, 110}, 90);
+  moment->amountLabel = AddLabel("Amount", moment->banner, {0, -8, 0}, {700, 90}, 80);
   moment->amountLabel->bold = true;
   moment->amountLabel->color = panels::kGold;
   moment->amountLabel->wrap = false;
+  moment->prizeLabel = AddLabel("Prize", moment->banner, {0, -80, 0}, {700, 50}, 36);
+  moment->prizeLabel->bold = true;
+  moment->prizeLabel->wrap = false;
+  moment->prizeLabel->gameObject().SetActive(false);
   moment->banner->SetActive(false);
   return moment;
 }

@@ -209,6 +209,20 @@ engine::AudioClip ReelStop() {
   return Mix("reelStop", notes);
 }
 
+engine::AudioClip Click() {
+  // A light tick, higher and shorter than a reel's knock, so a press never sounds like a stop.
+  const Note notes[] = {
+      {.length = 0.045f,
+       .fromHz = 1400,
+       .toHz = 1100,
+       .gain = 0.7f,
+       .attack = 0.004f,
+       .decay = 0.008f,
+       .release = 0.02f},
+  };
+  return Mix("click", notes);
+}
+
 engine::AudioClip BigWin() {
   // Three rising chords (C, F, G) and a ringing C major on top, struck on bells.
   constexpr float kChords[][3] = {{523.25f, 659.26f, 783.99f},

@@ -25,6 +25,7 @@ engine::AudioClip Win();        // "win": a rising major arpeggio
 engine::AudioClip Lose();       // "lose": a falling minor slide
 engine::AudioClip Draw();       // "draw": a neutral two-tone blip
 engine::AudioClip ReelStop();   // "reelStop": a short wooden click as a cell comes to rest
+engine::AudioClip Click();      // "click": a short soft tick, every button's answer to a press
 engine::AudioClip BigWin();     // "bigWin": a fanfare of rising chords and a ringing top
 
 }  // namespace sound_clips

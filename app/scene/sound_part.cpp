@@ -6,7 +6,9 @@
 
 #include "app/scene/game_scene.h"
 #include "app/scene/sound_clips.h"
+#include "engine/engine.h"
 #include "engine/ui/audio_source.h"
+#include "engine/ui/button.h"
 #include "slot/SoundManager.h"
 
 namespace {
@@ -32,10 +34,18 @@ void BuildSound(GameScene&) {
   sound->drawClip = Share(sound_clips::Draw());
   sound->reelStopClip = Share(sound_clips::ReelStop());
   sound->bigWinClip = Share(sound_clips::BigWin());
+  sound->clickClip = Share(sound_clips::Click());
   engine::GameObject* reels = engine::GameObject::Create("ReelSound", object);
   sound->reelAudioSource = reels->AddComponent<engine::AudioSource>();
 }
 
 // Every part plays its effects through SoundManager::Instance(), so no other part holds a
-// reference to the sound object and there is nothing to wire.
-void LinkSound(GameScene&) {}
+// reference to the sound object. Every button of the scene, shown or hidden, clicks when it
+// reacts to a press (a locked one stays silent, as it does nothing); run after every other link.
+void LinkSound(GameScene&) {
+  for (engine::GameObject* root : engine::Current().scene().rootObjects())
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
+      button->onClick.Add([] {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+      });
+}

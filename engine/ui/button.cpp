@@ -2,7 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
+
 namespace engine {
+
+void Button::OnEnable() {
+  Engine* engine = CurrentOrNull();
+  appearedAt_ = engine ? engine->clock().unscaledTime() : 0.0;
+}
 
 bool Button::Click() {
   if (!IsInteractable()) return false;

@@ -1,6 +1,8 @@
 #pragma once
 // A pressable control. Click() does what a player's press does: nothing unless the button is
-// interactable and enabled on an active object; otherwise it raises onClick.
+// interactable and enabled on an active object; otherwise it raises onClick. The button keeps
+// the real time it last appeared, so the pointer can ignore a press that comes too soon after
+// (frontend/view/pointer_router.h).
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -28,7 +30,14 @@ class Button : public Component, public PointerHandler {
   void OnPointerUp() override { pressed = false; }
   void OnPointerClick() override { Click(); }
 
+  // Real time (the clock's unscaled seconds) at which the button last appeared.
+  double appearedAt() const { return appearedAt_; }
+
+  void OnEnable() override;
   void InspectorFields(nlohmann::json& out) const override;
+
+ private:
+  double appearedAt_ = 0;
 };
 
 }  // namespace engine

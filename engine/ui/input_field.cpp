@@ -20,6 +20,7 @@ std::string ClipCodePoints(const std::string& s, int limit) {
 }  // namespace
 
 void InputField::SetText(const std::string& value) {
+  allSelected_ = false;
   std::string clipped = ClipCodePoints(value, characterLimit);
   if (clipped == text_) return;
   text_ = std::move(clipped);
@@ -28,12 +29,24 @@ void InputField::SetText(const std::string& value) {
 
 bool InputField::Type(const std::string& typed) {
   if (!interactable || !isActiveAndEnabled()) return false;
-  SetText(text_ + typed);
+  const std::string wanted = (allSelected_ ? std::string() : text_) + typed;
+  SetText(wanted);
+  if (text_ != wanted) onLimitReached.Invoke();
+  return true;
+}
+
+bool InputField::SelectAll() {
+  if (!interactable || !isActiveAndEnabled() || text_.empty()) return false;
+  allSelected_ = true;
   return true;
 }
 
 bool InputField::Backspace() {
   if (!interactable || !isActiveAndEnabled() || text_.empty()) return false;
+  if (allSelected_) {
+    SetText("");
+    return true;
+  }
   std::size_t end = text_.size() - 1;
   while (end > 0 && IsContinuation(text_[end])) --end;
   SetText(text_.substr(0, end));
@@ -43,6 +56,7 @@ bool InputField::Backspace() {
 bool InputField::Submit() {
   if (!interactable || !isActiveAndEnabled()) return false;
   focused = false;
+  allSelected_ = false;
   onEndEdit.Invoke(text_);
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A one-line text entry. Typing changes the text (onValueChanged); submitting raises onEndEdit.
+// Select-all (Ctrl+A) marks the whole text: what is typed next replaces it, Backspace clears it.
+// Typing that the character limit cuts short raises onLimitReached, so the field can say why.
 
 #include <string>
 
@@ -17,6 +19,7 @@ class InputField : public Component {
   bool focused = false;
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
+  Event<> onLimitReached;
 
   const std::string& text() const { return text_; }
   void SetText(const std::string& value);  // clipped to the limit; raises onValueChanged
@@ -24,11 +27,14 @@ class InputField : public Component {
   bool Type(const std::string& typed);
   bool Backspace();
   bool Submit();
+  bool SelectAll();  // nothing when empty or not interactable
+  bool allSelected() const { return allSelected_; }
 
   void InspectorFields(nlohmann::json& out) const override;
 
  private:
   std::string text_;
+  bool allSelected_ = false;
 };
 
 }  // namespace engine

@@ -227,13 +227,15 @@ std::string ParseArguments(LineReader& r, ScriptCommand& c) {
       c.text = *word;
       return "";
     case Kind::Key:
-      if (!(word = r.Word())) return need("back or return");
+      if (!(word = r.Word())) return need("back, return or select-all");
       if (*word == "back")
         c.key = engine::Key::Escape;
       else if (*word == "return")
         c.key = engine::Key::Return;
+      else if (*word == "select-all")
+        c.flag = true;
       else
-        return "key takes back or return, not '" + *word + "'";
+        return "key takes back, return or select-all, not '" + *word + "'";
       break;
     case Kind::Expect: {
       if (!(word = r.Word())) return need("PATH");

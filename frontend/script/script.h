@@ -12,8 +12,9 @@
 //   toggle PATH on|off                tap the switch when it is not in that state
 //   type PATH TEXT                    focus the input field and type TEXT
 //   submit PATH                       submit the input field
-//   key back|return                   press the key and run the frame that sees it (return
-//                                     also submits the field being typed in)
+//   key back|return|select-all        press the key and run the frame that sees it (return
+//                                     also submits the field being typed in; select-all is
+//                                     Ctrl+A in the field being typed in)
 //   expect PATH text|active|interactable VALUE
 //                                     text: of its label or input field; active: shown (active
 //                                     in the hierarchy); interactable: its control's setting
@@ -60,7 +61,7 @@ struct ScriptCommand {
   double seconds = 0;  // wait
   int frames = 0;      // frames
   engine::Vec2 at{};   // tap: design pixels from the screen's centre, y up
-  bool flag = false;   // toggle: on; expect active/interactable: the expected value
+  bool flag = false;   // toggle: on; expect active/interactable: the expected value; key: select-all
   engine::Key key = engine::Key::Escape;
   Property property = Property::Text;
 };

@@ -105,6 +105,11 @@ int ScriptRunner::Execute(const ScriptCommand& c, std::string* problem) {
     case Kind::Tap:
       return Tap(c);
     case Kind::Key:
+      if (c.flag) {  // Ctrl+A, as in the window: it presses no key of the game's
+        if (engine::InputField* field = router_->Focused(engine_->scene())) field->SelectAll();
+        engine_->Step();
+        return kScriptOk;
+      }
       // As in the window: Return also submits the field being typed in.
       if (c.key == engine::Key::Return)
         if (engine::InputField* field = router_->Focused(engine_->scene())) field->Submit();
@@ -152,6 +157,7 @@ int ScriptRunner::Act(const ScriptCommand& c, engine::GameObject& object, std::s
     } else if (field->interactable && field->isActiveAndEnabled()) {
       router_->Focus(field);
       field->Type(c.text);
+      router_->NoteTyping();
     }
     return kScriptOk;
   }

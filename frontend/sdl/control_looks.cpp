@@ -81,6 +81,8 @@ void DrawInputField(SDL_Renderer* renderer, TextDrawer& text, const View& view, 
   style.color = empty ? engine::Color{0.5f, 0.5f, 0.55f, 1} : ink;
   style.alignment = engine::TextAlign::MiddleLeft;
   style.wrap = false;
+  // A long entry shrinks to stay whole in the field; only past that is its start cut off.
+  style.minSize = std::max(1, style.size * 11 / 20);
   style.keepEndVisible = true;
 
   // Text longer than the field is clipped to the field's box on screen.
@@ -91,6 +93,13 @@ void DrawInputField(SDL_Renderer* renderer, TextDrawer& text, const View& view, 
       static_cast<int>(std::ceil(std::fabs(b.x - a.x))), static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
   SDL_RenderSetClipRect(renderer, &clip);
   const auto box = text.Draw(view, m, area, style);
+  if (field.allSelected() && box) {  // the whole text marked, as Ctrl+A leaves it
+    const engine::Vec2 mark[4] = {WorldToScreen(view, m.TransformPoint({box->left, box->bottom, 0})),
+                                  WorldToScreen(view, m.TransformPoint({box->right, box->bottom, 0})),
+                                  WorldToScreen(view, m.TransformPoint({box->right, box->top, 0})),
+                                  WorldToScreen(view, m.TransformPoint({box->left, box->top, 0}))};
+    FillQuad(renderer, mark, {0.3f, 0.55f, 1.0f, 0.4f});
+  }
   const bool caretOn = field.focused && field.interactable && std::fmod(seconds, 1.0) < 0.5;
   if (caretOn) {
     const float x = (!empty && box) ? std::min(box->right, area.right) : area.left;

@@ -116,6 +116,9 @@ void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
       input.PressKey(engine::Key::Backspace);
       if (field) field->Backspace();
       break;
+    case SDLK_a:
+      if (field && (key.keysym.mod & KMOD_CTRL)) field->SelectAll();
+      break;
     case SDLK_SPACE:
       input.PressKey(engine::Key::Space);
       break;
@@ -161,7 +164,10 @@ void WindowLoop::Handle(const SDL_Event& e) {
       break;
     case SDL_TEXTINPUT:
       engine_.input().typedText += e.text.text;
-      if (engine::InputField* field = router_.Focused(engine_.scene())) field->Type(e.text.text);
+      if (engine::InputField* field = router_.Focused(engine_.scene())) {
+        field->Type(e.text.text);
+        router_.NoteTyping();
+      }
       break;
     default:
       break;

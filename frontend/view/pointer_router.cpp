@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/pointer_handler.h"
 
 namespace frontend {
@@ -24,7 +26,22 @@ void Send(engine::GameObject& object, Call call) {
   }
 }
 
+constexpr float kDefaultPressGuardSeconds = 0.3f;
+
 }  // namespace
+
+double PointerRouter::Now() {
+  engine::Engine* engine = engine::CurrentOrNull();
+  return engine ? engine->clock().unscaledTime() : 0.0;
+}
+
+bool PointerRouter::TooSoon(const engine::GameObject& target) const {
+  const auto* button = target.GetComponent<engine::Button>();
+  engine::Engine* engine = engine::CurrentOrNull();
+  if (!button || !engine || !lastInputAt_) return false;
+  const float guard = engine->settings().Get<float>("ui.pressGuardSeconds", kDefaultPressGuardSeconds);
+  return button->appearedAt() > *lastInputAt_ && Now() - button->appearedAt() < guard;
+}
 
 engine::InputField* PointerRouter::Focused(const engine::Scene& scene) const {
   engine::InputField* field = focused_.get();
@@ -41,6 +58,8 @@ void PointerRouter::Focus(engine::InputField* field) {
 }
 
 void PointerRouter::Press(engine::GameObject* target) {
+  if (target && TooSoon(*target)) target = nullptr;  // a press on nothing
+  lastInputAt_ = Now();
   pressed_.Reset(target);
   engine::InputField* field = target ? target->GetComponent<engine::InputField>() : nullptr;
   if (field != focused_.get()) Focus(nullptr);

@@ -7,6 +7,7 @@
 #include "platform/analytics/data_directory.h"
 #include "platform/analytics/event_line.h"
 #include "platform/files/private_file.h"
+#include "platform/share/share_notice.h"
 
 namespace platform::share {
 
@@ -27,6 +28,11 @@ bool DesktopShareSheet::ShareText(const std::string& text) {
     kept = AppendPrivateLine(dir / kSharesFileName, line.dump(), &error);
     if (!kept) engine.log().Error("Share not kept: " + error);
   }
+  // The sheet says what became of the text, as a phone's sheet shows where it went.
+  if (onClipboard)
+    ShareNotice::Show("Copied to the clipboard");
+  else
+    ShareNotice::Show(kept ? "Kept in the shares file" : "Could not share");
   return onClipboard || kept;
 }
 

@@ -5,7 +5,7 @@
 // JSON line each:
 //   {"time": "2026-12-24T21:05:00.123Z", "text": "...", "clipboard": true}
 // A run without a clipboard (headless) still keeps the line; the log says the clipboard was
-// not reached.
+// not reached. A notice on the screen says what was done (share_notice.h).
 
 #include <string>
 

@@ -150,6 +150,7 @@ TEST_F(ExitPanelTest, PromotionsOpenTheirPagesAndQuitQuits) {
   EXPECT_EQ(CountEvent("PROMOTION_pebblor_quit"), 1);
   ASSERT_EQ(engine.application().openedUrls().size(), 2u);
   EXPECT_NE(engine.application().openedUrls()[0].find("corvane"), std::string::npos);
+  EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Preparing...") << "the press is answered before the browser";
   EXPECT_TRUE(Shown(kPanel));
   Click(kPanel + "/QuitButton");
   Step();

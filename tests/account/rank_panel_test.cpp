@@ -5,6 +5,7 @@
 #include "account/RankPanel.h"
 #include "account/account_scene.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/image.h"
 
 namespace {
 
@@ -138,6 +139,37 @@ TEST_F(RankPanelTest, NoOwnRankKeepsTheLinesAsTheyWere) {
   Settle();
   EXPECT_EQ(Text(kPanel + "/MyRankLabel"), "MY Rank: 3");
   EXPECT_EQ(Text(kPanel + "/MyScoreLabel"), "MY Highest Coins: 4,000");
+}
+
+// The player's own row on the page is lit, and fills the own lines even when the own-rank
+// call brings nothing; the other rows keep the plain look.
+TEST_F(RankPanelTest, TheOwnRowIsLitAndFillsTheOwnLines) {
+  Answer page = RankRows(1, 5);
+  nlohmann::json body = page.Body();
+  body["rows"][2]["inDate"] = {{"S", "mine"}};
+  backend->SetAccountInDate("mine");
+  backend->Script("RankList", Answer::Success(body));
+  backend->Script("OwnRank", Answer::Failure("404", "NotFoundException", "unranked"));
+  Open();
+  Settle();
+  const auto& cells = panel->contentView->children();
+  ASSERT_EQ(cells.size(), 5u);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const auto* band = cells[i]->Find("Band")->GetComponent<engine::Image>();
+    EXPECT_EQ(band->color != engine::Color::White(), i == 2) << "row " << i + 1;
+  }
+  EXPECT_EQ(Text(kPanel + "/MyRankLabel"), "MY Rank: 3");
+  EXPECT_EQ(Text(kPanel + "/MyScoreLabel"), "MY Highest Coins: 99,997");
+}
+
+// A page that failed is said with the answer's own words, as the other calls say a fault.
+TEST_F(RankPanelTest, AFailedPageShowsTheFaultInsteadOfAnEmptyList) {
+  backend->Script("RankList", Answer::Failure("408", "ClientRequestFailure", "Could not reach the server."));
+  Open();
+  Settle();
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(Shown("Canvas/InformText"));
+  EXPECT_EQ(Text("Canvas/InformText/Rise/Text"), "Could not reach the server.");
 }
 
 }  // namespace

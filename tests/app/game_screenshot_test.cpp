@@ -7,6 +7,7 @@
 #include "game_screenshot.h"
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -74,6 +75,43 @@ TEST_F(MainScreenshot, PartsAreDrawnWhereTheLayoutPutsThem) {
     EXPECT_GE(changed.inside, c.covered * box.area()) << "of " << box.area() << " pixels";
     EXPECT_EQ(changed.outside, 0);
   }
+}
+
+// The race on every screen shape: its table, the card in play and its buttons are drawn inside
+// their rectangles, and no art is missing.
+class RaceScreenshot : public GameScreenshot {};
+
+TEST_F(RaceScreenshot, TheRaceIsDrawnWhereTheLayoutPutsItOnEveryShape) {
+  constexpr struct {
+    int width, height;
+  } kShapes[] = {{540, 960}, {540, 1170}, {540, 1200}, {720, 1600}, {768, 1024},
+                 {270, 600}, {450, 450},  {360, 480},  {960, 540}};  // the screen shapes' list, at half size
+  BuildAt(kShapes[0].width, kShapes[0].height);
+  engine.scene().Find("Canvas/RacePanel")->SetActive(true);
+  engine.scene().Find("Canvas/RacePanel/UpDownRoot")->SetActive(true);
+  const char* parts[] = {"Canvas/RacePanel/TableFrame", "Canvas/RacePanel/ScoreLabel",
+                         "Canvas/RacePanel/CloseCards/CloseCard2", "Canvas/RacePanel/UpDownRoot/UpButton",
+                         "Canvas/RacePanel/UpDownRoot/DownButton"};
+  for (const auto& shape : kShapes) {
+    engine.screen() = {shape.width, shape.height, 160};
+    Step();
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    const Frame shown = Draw();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xffff00ffu), 0) << "missing art";
+    for (const char* path : parts) {
+      SCOPED_TRACE(path);
+      engine::GameObject* object = engine.scene().Find(path);
+      ASSERT_NE(object, nullptr);
+      const std::function<void()> show = HideDrawing(*object);
+      const Frame hidden = Draw();
+      show();
+      const Box box = ScreenBox(*object);
+      const Changed changed = Difference(shown, hidden, box);
+      EXPECT_GE(changed.inside, 0.01 * box.area()) << "of " << box.area() << " pixels";
+      EXPECT_EQ(changed.outside, 0);
+    }
+  }
+  EXPECT_FALSE(Logged("art not found"));
 }
 
 }  // namespace

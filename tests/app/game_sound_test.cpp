@@ -8,6 +8,8 @@
 
 #include "app/scene/game_scene.h"
 #include "engine/ui/audio_source.h"
+#include "engine/ui/button.h"
+#include "foundation/GameProperty.h"
 #include "slot/SlotMachine.h"
 #include "slot/SoundManager.h"
 #include "support/game_test.h"
@@ -39,6 +41,30 @@ TEST_F(GameSound, ASpinIsHeard) {
   scene.slotMachine->DoRoulette();
   // The stake's coin clip is cut by the roulette in the same frame.
   EXPECT_EQ(SoundManager::Instance()->soundAudioSource->history(), (std::vector<std::string>{"coinGet", "roulette"}));
+}
+
+// A press that a button reacts to clicks, on the second source so no effect is cut; with the
+// sound off, it is silent. Buttons of hidden panels click too once they show.
+TEST_F(GameSound, EveryButtonClicksWhenPressedUnlessTheSoundIsOff) {
+  BuildGameScene(engine);
+  Step();
+  SoundManager* sound = SoundManager::Instance();
+  const auto clicks = [sound] {
+    int n = 0;
+    for (const std::string& name : sound->reelAudioSource->history()) n += name == "click";
+    return n;
+  };
+  const std::vector<engine::Button*> buttons = engine.scene().FindObjectsOfType<engine::Button>();
+  ASSERT_GT(buttons.size(), 10u);
+  for (engine::Button* button : buttons) {
+    SCOPED_TRACE(button->gameObject().Path());
+    const int before = clicks();
+    if (button->Click()) EXPECT_EQ(clicks(), before + 1);
+  }
+  GameProperty::Instance()->SetSoundOn(false);
+  const int before = clicks();
+  ASSERT_TRUE(engine.scene().Find("Canvas/MainPanel/SpinPanel/AutoButton")->GetComponent<engine::Button>()->Click());
+  EXPECT_EQ(clicks(), before) << "the sound is off";
 }
 
 }  // namespace

@@ -120,6 +120,41 @@ TEST_F(ScreenShapes, TheRaceStaysWholeOnEveryShape) {
   }
 }
 
+// The race's buttons stand where the main screen's HOLD and RACE are, on every shape and after
+// a resize, and the table's frame closes below them (no empty band under the table).
+TEST_F(ScreenShapes, TheRaceButtonsTakeTheMainScreensPlacesOnEveryShape) {
+  BuildAt(kShapes[0].width, kShapes[0].height);
+  engine.scene().Find("Canvas/MainPanel/SpinPanel")->SetActive(false);
+  engine.scene().Find("Canvas/MainPanel/BettingPanel")->SetActive(true);
+  for (const Shape& shape : kShapes) {
+    engine.screen() = {shape.width, shape.height, 160};
+    Step();
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    const Box hold = ScreenBox("Canvas/MainPanel/BettingPanel/HoldButton", 0);
+    const Box race = ScreenBox("Canvas/MainPanel/BettingPanel/RaceButton", 0);
+    engine.scene().Find("Canvas/RacePanel")->SetActive(true);
+    const struct {
+      const char* path;
+      Box place;
+    } buttons[] = {{"Canvas/RacePanel/UpDownRoot/UpButton", hold},
+                   {"Canvas/RacePanel/UpDownRoot/DownButton", race},
+                   {"Canvas/RacePanel/RaceHoldRoot/RaceHoldButton", hold},
+                   {"Canvas/RacePanel/RaceHoldRoot/RaceNextButton", race}};
+    const Box frame = ScreenBox("Canvas/RacePanel/TableFrame", 0);
+    for (const auto& b : buttons) {
+      const Box box = ScreenBox(b.path, 0);
+      EXPECT_NEAR(box.left, b.place.left, 2) << b.path;
+      EXPECT_NEAR(box.top, b.place.top, 2) << b.path;
+      EXPECT_NEAR(box.right, b.place.right, 2) << b.path;
+      EXPECT_NEAR(box.bottom, b.place.bottom, 2) << b.path;
+      EXPECT_GT(frame.bottom, box.bottom) << b.path << " lies on or below the table's frame";
+    }
+    const Box panel = ScreenBox("Canvas/RacePanel", 0);
+    EXPECT_NEAR(frame.bottom, panel.bottom, 2) << "the frame reaches the panel's foot";
+    engine.scene().Find("Canvas/RacePanel")->SetActive(false);
+  }
+}
+
 // The bottom banner, while it shows, lies along the screen's bottom edge on every shape, and
 // the game's screens end above it: it covers no control.
 TEST_F(ScreenShapes, TheBannerKeepsToTheBottomEdgeAndCoversNoControl) {

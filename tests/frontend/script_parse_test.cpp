@@ -21,7 +21,7 @@ TEST(ScriptParse, MalformedLinesAreRefusedNamingTheLine) {
       {"tap left 1", "s.txt:1: X must be a number of design pixels, not 'left'"},
       {"click Ok Cancel", "s.txt:1: too many arguments"},
       {"toggle Sound maybe", "s.txt:1: toggle takes on or off, not 'maybe'"},
-      {"key up", "s.txt:1: key takes back or return, not 'up'"},
+      {"key up", "s.txt:1: key takes back, return or select-all, not 'up'"},
       {"expect Score colour red", "s.txt:1: expect checks text, active or interactable, not 'colour'"},
       {"expect Ok active yes", "s.txt:1: active is true or false, not 'yes'"},
       {"expect Score text", "s.txt:1: missing VALUE (write \"\" for an empty text)"},

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/ui/label.h"
 #include "platform/scratch_dir.h"
 
 namespace {
@@ -24,9 +25,17 @@ TEST(DesktopShareSheet, PutsTheTextOnTheClipboardAndKeepsEachShare) {
     return true;
   };
   platform::share::DesktopShareSheet sheet;
+  const auto said = [&engine] {
+    engine::GameObject* text = engine.scene().Find("ShareNotice/SharePlate/ShareText");
+    return text && text->activeInHierarchy() ? text->GetComponent<engine::Label>()->text : std::string("(none)");
+  };
   EXPECT_TRUE(sheet.ShareText("Welcome to Berrimax.\nhttps://example.com/a"));
+  EXPECT_EQ(said(), "Copied to the clipboard") << "the sheet says what it did";
   engine.application().setClipboardText = nullptr;  // a headless run has none
   EXPECT_TRUE(sheet.ShareText("second"));
+  EXPECT_EQ(said(), "Kept in the shares file");
+  for (int frame = 0; frame < 60 * 3; ++frame) engine.Step();
+  EXPECT_EQ(said(), "(none)") << "the notice goes by itself";
   EXPECT_EQ(clipboard, "Welcome to Berrimax.\nhttps://example.com/a");
 
   const auto file = dir.path() / platform::share::DesktopShareSheet::kSharesFileName;

@@ -254,8 +254,13 @@ TEST_F(RacePanelTest, WinningAllFiveCardsPaysCouponsAndTheDoubledPot) {
   ASSERT_NE(machine->bigWinBanner, nullptr);
   EXPECT_TRUE(machine->bigWinBanner->banner->activeInHierarchy());
   EXPECT_EQ(machine->bigWinBanner->titleLabel->text, "RACE WON");
+  EXPECT_EQ(machine->bigWinBanner->prizeLabel->text, "+3 VIP  +3 VVIP coupons") << "the banner says what else was won";
+  EXPECT_TRUE(machine->bigWinBanner->prizeLabel->gameObject().activeInHierarchy());
   EXPECT_EQ(scene.canvas->GetComponentsInChildren<FlotingCoin>().size(),
             static_cast<std::size_t>(BigWinBanner::BURST_COINS));
+  // The coins fly under the banner: it is drawn after every one of them.
+  const engine::GameObject& moment = machine->bigWinBanner->gameObject();
+  EXPECT_EQ(moment.parent()->child(moment.parent()->childCount() - 1), &moment) << "the coin burst hides the banner";
   RunFor(0.5 + kMargin);
   EXPECT_EQ(race->scoreLabel->text, "0");
   EXPECT_EQ(CardInPlay()->color, engine::Color::White());

@@ -73,4 +73,27 @@ embedded_settings embedded
 play embedded
 start_server server
 play server
+
+# The nickname field says why a 21st character does not go in, and Ctrl+A replaces the text.
+session "the nickname field tells its limit and selects all" 3 "$work/field" <<SCRIPT
+frames 2
+click GuestLoginButton
+frames 2
+type NicknameField abcdefghijklmnopqrst
+type NicknameField u
+expect NicknameField text abcdefghijklmnopqrst
+expect $TOAST text "At most 20 characters."
+key select-all
+type NicknameField Zed
+expect NicknameField text Zed
+click CreateNickButton
+frames 2
+expect LoginPanel active false
+SCRIPT
+
+# The first start's log says why no saved login was used, beside its "login fail" line.
+"$berrimax" --headless --data-dir "$work/first-log" --script - >"$work/first.out" 2>"$work/first.err" <<<'frames 3'
+grep -qx 'login fail' "$work/first.err" || fail "no 'login fail' line: $(cat "$work/first.err")"
+grep -q 'the saved login was not used: There is no saved login on this device' "$work/first.err" ||
+  fail "the first start does not say why: $(cat "$work/first.err")"
 finish

@@ -50,6 +50,27 @@ SCRIPT
 rows=$(dump_texts "$work/bravo.json" | grep -P '^Canvas/RankPanel/ContentView/' | cut -f2 | paste -sd '|')
 [ "$rows" = "1.Alpha|$grouped|2.Bravo|1,000" ] || fail "page 1 read '$rows', not '1.Alpha|$grouped|2.Bravo|1,000'"
 
+# The player's own row is lit, and the page fills the own lines at once.
+python3 - "$work/bravo.json" <<'PY' || fail "Bravo's own row is not lit, or another is"
+import json, sys
+def walk(o):
+    yield o
+    for c in o["children"]:
+        yield from walk(c)
+roots = json.load(open(sys.argv[1]))["objects"]
+objects = [x for o in roots for x in walk(o)]
+texts = {x["path"]: x["components"].get("Label", {}).get("text") for x in objects}
+content = next(x for x in objects if x["path"] == "Canvas/RankPanel/ContentView")
+lit = {}
+for row in content["children"]:
+    parts = {c["name"]: c for c in row["children"]}
+    lit[parts["LeftText"]["components"]["Label"]["text"]] = parts["Band"]["components"]["Image"]["color"] != [1.0, 1.0, 1.0, 1.0]
+ok = lit == {"1.Alpha": False, "2.Bravo": True} and texts["Canvas/RankPanel/MyRankLabel"] == "MY Rank: 2"
+if not ok:
+    print(lit, texts["Canvas/RankPanel/MyRankLabel"])
+sys.exit(0 if ok else 1)
+PY
+
 session "the first player's own lines" 3 "$work/alpha" --settings "$settings" <<SCRIPT
 ${SIGNED_IN_AGAIN}
 click Canvas/RankButton
@@ -59,4 +80,5 @@ expect $RANKS/MyScoreLabel text "MY Highest Coins: $grouped"
 key back
 expect $RANKS active false
 SCRIPT
+
 finish

@@ -18,10 +18,14 @@ click $SETTINGS/SoundButton
 expect $SETTINGS/SoundLabel text "SOUND OFF"
 click $SETTINGS/ShareButton
 expect $NOTICE text "Preparing...."
+# No clipboard in a headless run: the sheet says the share was kept in its file.
+expect ShareNotice/SharePlate/ShareText text "Kept in the shares file"
+expect ShareNotice active true
 wait 2.9
 expect Canvas/InformPanel active true
 wait 0.2
 expect Canvas/InformPanel active false
+expect ShareNotice active false
 click $SETTINGS/QuitButton
 frames 1
 SCRIPT

@@ -25,9 +25,9 @@ click Canvas/MainPanel/SpinPanel/SpinButton
 wait 4
 expect Canvas/MainPanel/BettingPanel active true
 click Canvas/MainPanel/BettingPanel/RaceButton
-wait 1.2
+wait 1.5
 click Canvas/RacePanel/UpDownRoot/UpButton
-wait 0.5
+wait 1
 expect Canvas/RacePanel/ResultLeftLabel text WIN
 click Canvas/RacePanel/RaceHoldRoot/RaceHoldButton
 wait 1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The back key from outside: nothing while a dialog is up; otherwise it closes the panel
-# opened last, and on a screen with no such panel (the bare game, a race) it opens the
-# settings panel, which the next press closes.
+# opened last, and on the bare game screen it opens the settings panel, which the next press
+# closes. During a race it does nothing: the race is left with HOLD or its end.
 # Usage: game_back_key.sh BERRIMAX SOURCE_DIR
 set -u
 source "$(dirname "$0")/lib/session.bash" "$@"
@@ -33,19 +33,25 @@ expect ExitPanel active false
 expect $SPIN interactable true
 SCRIPT
 
-session "back during a race opens the settings panel over it" 3 "$work/race" <<SCRIPT
+session "back during a race never opens the settings panel over it" 3 "$work/race" <<SCRIPT
 ${LOGIN_AS_GUEST}
 click $SPIN
 wait 4
 click RaceButton
 wait 1.5
 key back
-expect ExitPanel active true
-expect $RACE active true
-key back
 expect ExitPanel active false
 expect $RACE active true
 expect UpDownRoot active true
+click UpButton
+wait 1
+key back
+expect ExitPanel active false
+click RaceHoldButton
+wait 1
+expect $RACE active false
+key back
+expect ExitPanel active true
 SCRIPT
 
 finish

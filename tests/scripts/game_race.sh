@@ -87,11 +87,36 @@ wait 1.5
 click UpButton
 wait 0.5
 expect ResultLeftLabel text DRAW
+# The race's banner says what else was won besides the pot.
+expect Canvas/BigWin/Banner/Title text "RACE WON"
+expect Canvas/BigWin/Banner/Prize text "+1 VIP  +1 VVIP coupon"
 wait 1.5
 expect $RACE active false
 expect $VVIPS text 1
 expect $COINS text 1248
 expect $SPIN interactable true
+SCRIPT
+
+# A quick second tap where RACE was lands on DOWN, which has only just appeared there: it is
+# ignored, and a press a moment later guesses. The same after RACE on the table.
+session "a button that has just appeared ignores a press for a moment" 3 "$work/double" <<SCRIPT
+${LOGIN_AS_GUEST}
+click $SPIN
+wait 4
+click RaceButton
+wait 1.05
+expect DownButton active true
+click DownButton
+expect UpDownRoot active true
+expect ResultLeftLabel active false
+wait 0.5
+click UpButton
+expect UpDownRoot active false
+wait 1
+click RaceNextButton
+wait 1.05
+click UpButton
+expect UpDownRoot active true
 SCRIPT
 
 finish

@@ -52,11 +52,12 @@ expect $VIP_SPIN interactable true
 click $VIP_SPIN
 expect $VIPS text 0
 wait 4
-# Twelve times the stake is a big win: its banner, and the win counted up slowly.
-expect Canvas/BigWin/Banner active true
-expect Canvas/BigWin/Banner/Title text "BIG WIN"
+# Twelve times the stake is a big win: the win counted up slowly, then its banner.
+expect Canvas/BigWin/Banner active false
 wait 1
 expect $MAIN/RewardLabel text 96
+expect Canvas/BigWin/Banner active true
+expect Canvas/BigWin/Banner/Title text "BIG WIN"
 click HoldButton
 wait 1
 expect $COINS text 1344
@@ -71,5 +72,41 @@ expect VipMainPanel active false
 expect $MAIN/SpinPanel active true
 expect $SPIN interactable true
 SCRIPT
+
+# Entering a mode shows that mode's symbols and no win line of the spin before; HOME shows the
+# coin slot's symbols again. Read from the scene's dumps: every symbol of the reels, and the
+# drawn lines.
+board_of() {  # board_of DUMP PREFIX: exit 1 unless every reel symbol is PREFIX* and no line or lit cell is left
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+def walk(o):
+    yield o
+    for c in o["children"]:
+        yield from walk(c)
+objects = [x for o in json.load(open(sys.argv[1]))["objects"] for x in walk(o)]
+symbols = [x["components"]["SpriteRenderer"]["sprite"] for x in objects
+           if x["path"].startswith("SlotMachine/Reels/") and "/Strip/" in x["path"]]
+lines = [x["path"] for x in objects if x["path"].startswith("SlotMachine/SlotLines/")]
+lit = [x["path"] for x in objects if x["path"].startswith("SlotMachine/Reels/Cell") and "Strip" not in x["path"]
+       and x["components"].get("SpriteRenderer", {}).get("sprite") == "cells/match_bg"]
+wrong = [s for s in symbols if not s.startswith(sys.argv[2])]
+if not symbols or wrong or lines or lit:
+    print(f"{sys.argv[1]}: symbols not {sys.argv[2]}: {wrong[:3]}, lines: {lines[:2]}, lit cells: {lit[:2]}")
+    sys.exit(1)
+PY
+}
+session "each mode shows its own board, without the last win line" 3 "$work/board" <<SCRIPT
+${LOGIN_AS_GUEST}
+$RACE_FOR_COUPONS
+click $VIP_SLOT
+click EnterVIPButton
+frames 1
+dump $work/vip.json
+click Canvas/VipMainPanel/VipSpinPanel/HomeButton
+frames 1
+dump $work/home.json
+SCRIPT
+board_of "$work/vip.json" symbols/vip_ || fail "the VIP slot opens on another mode's board"
+board_of "$work/home.json" symbols/normal_ || fail "HOME opens on another mode's board"
 
 finish

@@ -33,8 +33,23 @@ holds() {  # holds FILE TEXT
 run 0 --help
 holds "$work/out" "--headless"
 holds "$work/out" "--screenshot"
+# The README's synopsis shows every word of the usage: each option, and the play word.
+missing=$(python3 - "$work/out" "$2/README.md" <<'PY'
+import re, sys
+usage = open(sys.argv[1]).read()
+readme = open(sys.argv[2]).read()
+synopsis = readme.split("## Command line", 1)[1].split("\n\n", 2)[1]
+words = set(re.findall(r"--[a-z][a-z-]*", usage)) | {"play"}
+print(" ".join(sorted(w for w in words if w not in synopsis)))
+PY
+)
+[ -z "$missing" ] || fail "the README's synopsis lacks: $missing"
 run 0 --version
 holds "$work/out" "berrimax "
+# The login screen's version line says the same version.
+version=$(sed 's/^berrimax //' "$work/out")
+echo "expect Canvas/LoginPanel/VersionLabel text v$version" >"$work/version.txt"
+run 0 --headless --data-dir "$work/version" --script "$work/version.txt"
 run 2 --frobnicate
 holds "$work/err" "berrimax: unknown option '--frobnicate'"
 run 2 --headless --scene nowhere

@@ -38,6 +38,7 @@ expect $SHOP/FreeCoinCell/TimeLabel text FREE
 click $SHOP/FreeCoinCell
 ${WATCH_TO_THE_END}
 expect $TOAST text You received 100 coins.
+expect Canvas/InformText active true
 expect $SHOP/FreeCoinCell/CountLabel text 1/5
 wait 1
 expect $COINS text 1100
@@ -48,6 +49,8 @@ expect VideoAd active true
 wait 2
 click AdCloseButton
 frames 2
+expect $TOAST text "The ad was closed early: no reward this time."
+expect Canvas/InformText active true
 wait 4
 expect $SHOP/FreeCoinCell/CountLabel text 1/5
 expect $COINS text 1100

@@ -192,9 +192,10 @@ TEST_F(SlotMachineTest, EvaluationShowsTheWinAndOffersTheChoice) {
     EXPECT_EQ(machine->matchCount, matched);
     EXPECT_EQ(machine->score, c.score);
     const bool big = BigWinBanner::IsBig(c.score, machine->betting);
-    EXPECT_EQ(Played().back(), big ? "bigWinClip" : "lineMatchClip");
-    RunFor(1.3);  // the win counts up into its label
+    EXPECT_EQ(Played().back(), "lineMatchClip");
+    RunFor(1.3);  // the win counts up into its label; a big win's fanfare comes after the count
     EXPECT_EQ(main->rewardLabel->text, std::to_string(c.score));
+    EXPECT_EQ(Played().back(), big ? "bigWinClip" : "lineMatchClip");
     EXPECT_EQ(machine->lineMatchCountLabel->text, std::to_string(matched) + " Line Match");
     EXPECT_TRUE(Shown(machine->bettingPanel));
     EXPECT_FALSE(Shown(machine->spinPanel));

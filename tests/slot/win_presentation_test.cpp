@@ -163,12 +163,16 @@ TEST_F(WinMomentTest, HoldDuringTheCountBanksTheWholeWinAndCountsItDown) {
 TEST_F(WinMomentTest, ABigWinHasItsBannerFanfareAndCoinsFlyingWhenItIsBanked) {
   SpinTo(kAllAlike);
   ASSERT_TRUE(BigWinBanner::IsBig(machine->score, 8));
+  EXPECT_FALSE(banner()->banner->activeInHierarchy()) << "not over the win plate while it counts";
+  RunFor(1.25);
+  EXPECT_EQ(main->rewardLabel->text, std::to_string(machine->score));
   EXPECT_TRUE(banner()->banner->activeInHierarchy());
   EXPECT_EQ(banner()->titleLabel->text, "BIG WIN");
+  EXPECT_FALSE(banner()->prizeLabel->gameObject().activeSelf()) << "a spin wins coins only";
   EXPECT_EQ(Played().back(), "bigWinClip");
   EXPECT_TRUE(FlyingIcons().empty()) << "no coins fly before the win is banked";
 
-  RunFor(1.3);
+  RunFor(0.6);
   EXPECT_EQ(banner()->amountLabel->text, std::to_string(machine->score));
   machine->HoldButtonAction();
   EXPECT_EQ(FlyingIcons().size(), static_cast<std::size_t>(BigWinBanner::BURST_COINS));

@@ -171,6 +171,20 @@ TEST_F(UIControllerTest, HomeButtonOfTheCoinScreenOpensTheSettings) {
 
 }  // namespace
 
+// Every button that opens the browser answers first in the game, with the store page's notice.
+TEST_F(UIControllerTest, PromotionButtonsShowTheNoticeAsTheyOpenTheirPages) {
+  Object("Canvas/PromotionPanel")->SetActive(true);
+  for (const char* button : {"Canvas/PromotionPanel/CorvaneButton", "Canvas/PromotionPanel/PebblorButton"}) {
+    SCOPED_TRACE(button);
+    RunFor(1.6);  // the last notice is gone
+    ASSERT_FALSE(Shown("Canvas/InformPanel"));
+    ASSERT_TRUE(Click(button));
+    EXPECT_TRUE(Shown("Canvas/InformPanel"));
+    EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Preparing...");
+  }
+  EXPECT_EQ(engine.application().openedUrls().size(), 2u);
+}
+
 TEST_F(UIControllerTest, RateUsBesideHomeOpensTheStorePage) {
   ASSERT_TRUE(Click("Canvas/MainPanel/SpinPanel/RateButton"));
   ASSERT_FALSE(engine.application().openedUrls().empty());

@@ -64,6 +64,7 @@ const Case kCases[] = {
     {sound_clips::Lose, "lose", 0.3f, 1.0f, Pitch::Falls, 0},
     {sound_clips::Draw, "draw", 0.1f, 0.5f, Pitch::Either, 2},
     {sound_clips::ReelStop, "reelStop", 0.04f, 0.1f, Pitch::Either, 1},
+    {sound_clips::Click, "click", 0.02f, 0.08f, Pitch::Either, 1},
     {sound_clips::BigWin, "bigWin", 0.9f, 2.0f, Pitch::Rises, 0},
 };
 
