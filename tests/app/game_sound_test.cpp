@@ -59,7 +59,9 @@ TEST_F(GameSound, EveryButtonClicksWhenPressedUnlessTheSoundIsOff) {
   for (engine::Button* button : buttons) {
     SCOPED_TRACE(button->gameObject().Path());
     const int before = clicks();
-    if (button->Click()) EXPECT_EQ(clicks(), before + 1);
+    if (button->Click()) {
+      EXPECT_EQ(clicks(), before + 1);
+    }
   }
   GameProperty::Instance()->SetSoundOn(false);
   const int before = clicks();
