@@ -59,8 +59,12 @@ int Play(engine::Engine& engine, const app::CommandLine& options, app::SceneBuil
 // Under ThreadSanitizer: Debian's cpp-httplib (the HTTP transport to a berrimax-server) is
 // built without it, so the sanitizer cannot see that library's own locking and reports races
 // inside it that are none.
+// The transport's deadline stops a request from its watchdog thread: the library takes its
+// socket lock inside itself (unseen) and releases it in code inlined into ours, which the
+// sanitizer would report as an unlock of a lock never taken.
 extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n";
+  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n"
+         "mutex:HttpTransportWatchdog::Watch\n";
 }
 #endif
 

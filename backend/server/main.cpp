@@ -101,6 +101,15 @@ int Run(const ServerOptions& options) {
 
 }  // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// Under ThreadSanitizer: Debian's cpp-httplib (the client of the sign-in key-set fetch and of
+// the store's purchase check) is built without it, so the sanitizer cannot see that library's
+// own locking and reports races inside it that are none.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   auto options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) {

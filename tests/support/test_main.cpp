@@ -19,9 +19,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep
 #if defined(__SANITIZE_THREAD__)
 // Debian's cpp-httplib (the tests' HTTP client, the game's HTTP transport) is built without
 // ThreadSanitizer, so it cannot see that library's own locking and reports races inside it
-// that are none; berrimax-server carries the same list.
+// that are none; the game and berrimax-server (its key-set fetch and store check) carry the same list.
+// The transport's deadline stops a request from its watchdog thread: the library takes its
+// socket lock inside itself (unseen) and releases it in code inlined into ours, which the
+// sanitizer would report as an unlock of a lock never taken.
 extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n";
+  return "called_from_lib:libcpp-httplib.so.0.11\nrace:libcpp-httplib.so.0.11\n"
+         "mutex:HttpTransportWatchdog::Watch\n";
 }
 #endif
 
