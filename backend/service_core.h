@@ -13,15 +13,20 @@
 #include "backend/faults.h"
 #include "backend/game_tables.h"
 #include "backend/in_date.h"
+#include "backend/metrics/service_metrics.h"
 #include "backend/peer_rate_limit.h"
+#include "backend/readiness_probe.h"
 #include "backend/receipts/receipt_validator.h"
 #include "backend/request.h"
 #include "backend/result.h"
+#include "backend/storage/operator_records.h"
 #include "backend/storage/storage.h"
 
 namespace backend {
 
 // One routed request as a handler sees it.
+struct Route;
+
 struct Call {
   const Request& request;
   std::map<std::string, std::string> params;  // the {names} of the route's path
@@ -34,9 +39,14 @@ class ServiceCore {
   ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage> storage, std::shared_ptr<Clock> clock,
               std::unique_ptr<ReceiptValidator> receipts);
 
-  Response Handle(const Request& request);
+  // matched, when given, is set to the route that took the request (null for none).
+  Response Handle(const Request& request, const Route** matched = nullptr);
   void SetFaults(const FaultSettings& faults) { faults_.Set(faults); }
+  FaultSettings Faults() { return faults_.Current(); }
   storage::Storage& Storage() { return *storage_; }
+  metrics::ServiceMetrics& Metrics() { return metrics_; }
+  ReadinessProbe& Probe() { return readiness_; }
+  const ServiceConfig& Config() const { return config_; }
 
   // --- sign-in (auth_routes.cpp) ---
   Result<nlohmann::json> GuestLogin(const Call& call);
@@ -59,6 +69,9 @@ class ServiceCore {
   Result<nlohmann::json> RankByScore(const Call& call);
   // --- receipts (receipt_routes.cpp) ---
   Result<nlohmann::json> ValidateGoogleReceipt(const Call& call);
+  // --- health (health_routes.cpp) ---
+  Result<nlohmann::json> Health(const Call& call);
+  Result<nlohmann::json> Readiness(const Call& call);
 
  private:
   Result<std::string> Authenticate(const Request& request);
@@ -70,6 +83,8 @@ class ServiceCore {
   Result<const GameTable*> Table(const Call& call);
   Result<storage::Columns> Columns(const GameTable& table, const nlohmann::json& body);
   Status CheckRankId(const Call& call);
+  // Counts a receipt's outcome and keeps the reason of a refusal for the operators.
+  void NoteReceipt(const Call& call, const Result<nlohmann::json>& answer);
 
   ServiceConfig config_;
   std::unique_ptr<storage::Storage> storage_;
@@ -79,6 +94,8 @@ class ServiceCore {
   FaultGate faults_;
   PeerRateLimit signins_;  // guest and Google logins per peer address
   Result<Ed25519Key> signinKey_;
+  metrics::ServiceMetrics metrics_;
+  ReadinessProbe readiness_;
 };
 
 }  // namespace backend

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "backend/operator/operator_server.h"
 #include "backend/storage/redis_connection.h"
 
 namespace backend::server {
@@ -22,7 +23,8 @@ std::optional<int> Number(const std::string& text, int low, int high) {
 
 std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
-         "                      [--redis URL] [--db-connections N]\n"
+         "                      [--redis URL] [--db-connections N] [--operator-listen HOST:PORT]\n"
+         "       berrimax-server --backup FILE [--db FILE] | --add-operator NAME [--db FILE|URL]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
          "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
@@ -32,6 +34,10 @@ std::string ServerUsage() {
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
          "  --threads N         request workers, one per open connection (default 64)\n"
          "  --db-connections N  PostgreSQL connections this server keeps at most (default 32)\n"
+         "  --operator-listen HOST:PORT  the operators' address for /metrics and /console/ (default\n"
+         "                      127.0.0.1:8751; loopback only unless --operator-listen-any-host)\n"
+         "  --backup FILE       copy the SQLite database to FILE (made 0600) while a server runs, and exit\n"
+         "  --add-operator NAME make a console account; its password is read from standard input\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
 }
@@ -57,19 +63,29 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.help = true;
       continue;
     }
+    if (flag == "--operator-listen-any-host") {
+      options.operatorAnyHost = true;
+      continue;
+    }
     if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis" &&
-        flag != "--db-connections") {
+        flag != "--db-connections" && flag != "--operator-listen" && flag != "--backup" && flag != "--add-operator") {
       return BadParameter("Unknown argument: " + flag);
     }
     if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
     const std::string& value = arguments[++i];
-    if (flag == "--listen") {
+    if (flag == "--listen" || flag == "--operator-listen") {
       size_t colon = value.rfind(':');
       std::optional<int> port;
       if (colon != std::string::npos) port = Number(value.substr(colon + 1), 0, 65535);
-      if (!port || colon == 0) return BadParameter("--listen takes HOST:PORT, for example 127.0.0.1:8750.");
-      options.host = value.substr(0, colon);
-      options.port = *port;
+      if (!port || colon == 0) return BadParameter(flag + " takes HOST:PORT, for example 127.0.0.1:8750.");
+      bool players = flag == "--listen";
+      (players ? options.host : options.operatorHost) = value.substr(0, colon);
+      (players ? options.port : options.operatorPort) = *port;
+      if (!players) options.operatorListenGiven = true;
+    } else if (flag == "--backup") {
+      options.backupPath = value;
+    } else if (flag == "--add-operator") {
+      options.newOperator = value;
     } else if (flag == "--db") {
       options.databasePath = value;
     } else if (flag == "--redis") {
@@ -89,6 +105,10 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.threads = *threads;
     }
   }
+  auto operatorAddress = operator_console::CheckOperatorAddress(
+      {options.operatorHost, options.operatorPort, options.operatorAnyHost, options.operatorListenGiven}, options.host,
+      options.port);
+  if (!operatorAddress) return operatorAddress.error();
   return options;
 }
 
