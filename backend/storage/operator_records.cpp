@@ -11,6 +11,10 @@ namespace {
   if (!name##_ran) return name##_ran.error();          \
   std::vector<SqlRow>& name = *name##_ran;
 
+// Runs a statement whose rows are not needed.
+#define RECORDS_EXEC(session, sql, ...) \
+  if (auto ran_ = (session).Query(sql, __VA_ARGS__); !ran_) return ran_.error();
+
 std::int64_t Micros(Time time) { return time.time_since_epoch().count(); }
 std::string Text(const SqlRow& row, size_t column) { return row.at(column).value_or(""); }
 std::int64_t Number(const SqlRow& row, size_t column) { return row.at(column) ? std::stoll(*row.at(column)) : 0; }
@@ -42,10 +46,10 @@ AccountSummary ReadAccount(const SqlRow& row) {
 
 Status AppendAudit(SqlSession& db, const AuditNote& note, const std::string& before, const std::string& after,
                    Time now) {
-  RECORDS_QUERY(written, db,
-                "INSERT INTO operator_audit (at, operator_name, action, target, before_state, after_state) "
-                "VALUES ($1, $2, $3, $4, $5, $6)",
-                {Micros(now), note.operatorName, note.action, note.target, before, after});
+  RECORDS_EXEC(db,
+               "INSERT INTO operator_audit (at, operator_name, action, target, before_state, after_state) "
+               "VALUES ($1, $2, $3, $4, $5, $6)",
+               {Micros(now), note.operatorName, note.action, note.target, before, after});
   return Ok();
 }
 
@@ -120,11 +124,11 @@ Result<bool> OperatorRecords::Ban(const std::string& inDate, const std::string& 
     RECORDS_QUERY(account, db, "SELECT 1 FROM accounts WHERE in_date = $1", {inDate});
     if (account.empty()) return Ok();
     RECORDS_QUERY(before, db, "SELECT reason FROM account_bans WHERE account_in_date = $1", {inDate});
-    RECORDS_QUERY(written, db,
-                  "INSERT INTO account_bans (account_in_date, reason, banned_by, banned_at) VALUES ($1, $2, $3, $4) "
-                  "ON CONFLICT (account_in_date) DO UPDATE SET reason = excluded.reason, "
-                  "banned_by = excluded.banned_by, banned_at = excluded.banned_at",
-                  {inDate, reason, note.operatorName, Micros(now)});
+    RECORDS_EXEC(db,
+                 "INSERT INTO account_bans (account_in_date, reason, banned_by, banned_at) VALUES ($1, $2, $3, $4) "
+                 "ON CONFLICT (account_in_date) DO UPDATE SET reason = excluded.reason, "
+                 "banned_by = excluded.banned_by, banned_at = excluded.banned_at",
+                 {inDate, reason, note.operatorName, Micros(now)});
     banned = true;
     return AppendAudit(db, note, before.empty() ? "not banned" : "banned: " + Text(before[0], 0), "banned: " + reason,
                        now);
@@ -192,10 +196,9 @@ Result<std::vector<Refusal>> OperatorRecords::RecentRefusals(const std::string& 
 
 Status OperatorRecords::RecordRefusal(const Refusal& refusal) {
   return sql_.Write([&](SqlSession& db) -> Status {
-    RECORDS_QUERY(
-        written, db,
-        "INSERT INTO receipt_refusals (owner_in_date, error_code, reason, refused_at) VALUES ($1, $2, $3, $4)",
-        {refusal.ownerInDate, refusal.errorCode, refusal.reason, refusal.at});
+    RECORDS_EXEC(db,
+                 "INSERT INTO receipt_refusals (owner_in_date, error_code, reason, refused_at) VALUES ($1, $2, $3, $4)",
+                 {refusal.ownerInDate, refusal.errorCode, refusal.reason, refusal.at});
     return Ok();
   });
 }
@@ -232,28 +235,28 @@ Result<std::optional<OperatorAccount>> OperatorRecords::FindOperator(const std::
 Status OperatorRecords::CountFailedLogin(const std::string& name, int lockAfter, Time lockedUntil) {
   return sql_.Write([&](SqlSession& db) -> Status {
     // One statement, so that failed logins racing each other all count.
-    RECORDS_QUERY(rows, db,
-                  "UPDATE operators SET failed_logins = failed_logins + 1, locked_until = CASE "
-                  "WHEN failed_logins + 1 >= $1 THEN $2 ELSE locked_until END WHERE name = $3",
-                  {static_cast<std::int64_t>(lockAfter), Micros(lockedUntil), name});
+    RECORDS_EXEC(db,
+                 "UPDATE operators SET failed_logins = failed_logins + 1, locked_until = CASE "
+                 "WHEN failed_logins + 1 >= $1 THEN $2 ELSE locked_until END WHERE name = $3",
+                 {static_cast<std::int64_t>(lockAfter), Micros(lockedUntil), name});
     return Ok();
   });
 }
 
 Status OperatorRecords::ClearFailedLogins(const std::string& name) {
   return sql_.Write([&](SqlSession& db) -> Status {
-    RECORDS_QUERY(rows, db, "UPDATE operators SET failed_logins = 0, locked_until = 0 WHERE name = $1", {name});
+    RECORDS_EXEC(db, "UPDATE operators SET failed_logins = 0, locked_until = 0 WHERE name = $1", {name});
     return Ok();
   });
 }
 
 Status OperatorRecords::CreateOperatorSession(const std::string& tokenHash, const OperatorSession& session, Time now) {
   return sql_.Write([&](SqlSession& db) -> Status {
-    RECORDS_QUERY(expired, db, "DELETE FROM operator_sessions WHERE expires_at <= $1", {Micros(now)});
-    RECORDS_QUERY(rows, db,
-                  "INSERT INTO operator_sessions (token_hash, operator_name, csrf_token, expires_at) "
-                  "VALUES ($1, $2, $3, $4)",
-                  {tokenHash, session.operatorName, session.csrfToken, session.expiresAt});
+    RECORDS_EXEC(db, "DELETE FROM operator_sessions WHERE expires_at <= $1", {Micros(now)});
+    RECORDS_EXEC(db,
+                 "INSERT INTO operator_sessions (token_hash, operator_name, csrf_token, expires_at) "
+                 "VALUES ($1, $2, $3, $4)",
+                 {tokenHash, session.operatorName, session.csrfToken, session.expiresAt});
     return Ok();
   });
 }
@@ -274,7 +277,7 @@ Result<std::optional<OperatorSession>> OperatorRecords::FindOperatorSession(cons
 
 Status OperatorRecords::EndOperatorSession(const std::string& tokenHash) {
   return sql_.Write([&](SqlSession& db) -> Status {
-    RECORDS_QUERY(rows, db, "DELETE FROM operator_sessions WHERE token_hash = $1", {tokenHash});
+    RECORDS_EXEC(db, "DELETE FROM operator_sessions WHERE token_hash = $1", {tokenHash});
     return Ok();
   });
 }
