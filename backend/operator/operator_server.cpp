@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 
@@ -40,6 +41,12 @@ Result<int> OperatorServer::Start(const std::string& host, int port) {
   console_ = std::make_unique<Console>(service_, settings_, started_);
   http_->new_task_queue = [] { return new httplib::ThreadPool(4); };
   http_->set_payload_max_length(64 * 1024);
+  // The library's default adds SO_REUSEPORT, with which a second server would share the port
+  // silently; the operator address is this process's alone.
+  http_->set_socket_options([](socket_t socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   http_->Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
     response.set_header("Cache-Control", "no-store");
     response.set_content(MetricsText(service_, started_), metrics::kTextFormatContentType);
