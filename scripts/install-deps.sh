@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   jq
   python3
+  chromium nodejs npm
 )
 
 missing=()
