@@ -25,8 +25,9 @@ class ConsoleAuth {
  public:
   ConsoleAuth(storage::OperatorRecords& records, const OperatorSettings& settings, Clock& clock);
 
-  // The new session's cookie value; a 401 Error for a wrong name or password, a 429 for a
-  // locked account. Both refusals read the same, so a name cannot be probed.
+  // The new session's cookie value; a 401 Error for a wrong name or password (the same
+  // message and about the same time for both, so names cannot be probed), a 429 for a locked
+  // account.
   Result<std::string> Login(const std::string& name, const std::string& password);
   // The session of a Cookie header, when it holds one this server issued and it is live.
   std::optional<ConsoleSession> SessionOf(const std::string& cookieHeader);
