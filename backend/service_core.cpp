@@ -122,6 +122,13 @@ Result<std::string> ServiceCore::Authenticate(const Request& request) {
   return (*owner)->account;
 }
 
+Status ServiceCore::CheckNotBanned(const std::string& inDate) {
+  auto account = storage::OperatorRecords(storage_->Sql()).FindAccount(inDate);
+  if (!account) return account.error();
+  if (*account && (*account)->banReason) return Forbidden(BanMessage(*(*account)->banReason));
+  return Ok();
+}
+
 Result<const GameTable*> ServiceCore::Table(const Call& call) {
   const GameTable* table = FindGameTable(call.params.at("table"));
   if (!table) return NotFound("There is no game-data table named " + Quote(call.params.at("table")) + ".");

@@ -76,6 +76,8 @@ class ServiceCore {
  private:
   Result<std::string> Authenticate(const Request& request);
   Result<nlohmann::json> IssueTokens(const storage::Account& account);
+  // A 403 with the reason when an operator banned the account: no new tokens for it.
+  Status CheckNotBanned(const std::string& inDate);
   // A 429 when the caller's address has used up its logins for now.
   Status CheckSigninRate(const Request& request);
   // The federation id of a {"provider", "idToken"} body.

@@ -28,7 +28,8 @@ class OperatorChanges : public OnEveryStorage {
 };
 
 TEST_P(OperatorChanges, ABannedPlayerIsRefusedWithTheReasonUntilUnbanned) {
-  Player cheat = NewGuest(), honest = NewGuest();
+  const std::string guestId = backend::RandomHex(16);
+  Player cheat = GuestLogin(guestId), honest = NewGuest();
   OperatorRecords records = Records();
   auto banned = records.Ban(cheat.inDate, "coin editing", AuditNote{"alice", "ban", cheat.inDate}, clock_->Now());
   ASSERT_TRUE(banned && *banned);
@@ -40,13 +41,21 @@ TEST_P(OperatorChanges, ABannedPlayerIsRefusedWithTheReasonUntilUnbanned) {
     EXPECT_EQ(refused.Message(), "This account has been banned: coin editing");
   }
   EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, honest.access).status, 200);
+  // No new tokens either: neither a refresh nor a new login of the same guest.
+  Answer refresh = Send("POST", "/v1/auth/refresh", {{"refreshToken", cheat.refresh}});
+  EXPECT_EQ(refresh.status, 403);
+  EXPECT_EQ(refresh.Message(), "This account has been banned: coin editing");
+  EXPECT_EQ(Send("POST", "/v1/auth/guest", {{"guestId", guestId}}).status, 403);
 
   auto noSuch = records.Ban("2000-01-01T00:00:00.000000Z-00000000", "x", AuditNote{"alice", "ban", "x"}, clock_->Now());
   ASSERT_TRUE(noSuch);
   EXPECT_FALSE(*noSuch);
   auto unbanned = records.Unban(cheat.inDate, AuditNote{"alice", "unban", cheat.inDate}, clock_->Now());
   ASSERT_TRUE(unbanned && *unbanned);
-  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, cheat.access).status, 200);
+  // The refused refresh used up its session; the player signs in again, as the game does.
+  Player back = GuestLogin(guestId);
+  EXPECT_EQ(back.inDate, cheat.inDate);
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, back.access).status, 200);
 
   auto audit = records.RecentAudit(10);
   ASSERT_TRUE(audit);
