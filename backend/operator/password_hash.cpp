@@ -83,7 +83,8 @@ bool CheckPassword(const std::string& password, const std::string& stored) {
   auto p = Small(parts[3], 16);
   auto salt = Unhex(parts[4]);
   auto expected = Unhex(parts[5]);
-  if (!logN || !r || !p || !salt || !expected || expected->empty()) return false;
+  // A shortened hash would be a prefix of the right one: only the full length counts.
+  if (!logN || !r || !p || !salt || !expected || expected->size() != kHashBytes) return false;
   auto hash = Scrypt(password, *salt, *logN, *r, *p, expected->size());
   return hash && CRYPTO_memcmp(hash->data(), expected->data(), expected->size()) == 0;
 }
