@@ -30,7 +30,7 @@ void ReadinessProbe::Work() {
     if (stopping_) return;
     unsigned long number = ++started_;
     lock.unlock();
-    std::vector<storage::Probe> probes = storage_.ProbeServices();
+    std::vector<storage::Probe> probes = probe_();
     lock.lock();
     last_ = std::move(probes);
     finished_ = number;

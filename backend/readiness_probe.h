@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -17,7 +18,9 @@ namespace backend {
 
 class ReadinessProbe {
  public:
-  explicit ReadinessProbe(storage::Storage& storage) : storage_(storage) {}
+  using ProbeServices = std::function<std::vector<storage::Probe>()>;
+  // probe asks the stores (Storage::ProbeServices); it runs on the probe's own thread.
+  explicit ReadinessProbe(ProbeServices probe) : probe_(std::move(probe)) {}
   ~ReadinessProbe();
   ReadinessProbe(const ReadinessProbe&) = delete;
   ReadinessProbe& operator=(const ReadinessProbe&) = delete;
@@ -29,7 +32,7 @@ class ReadinessProbe {
  private:
   void Work();
 
-  storage::Storage& storage_;
+  ProbeServices probe_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::thread worker_;  // started by the first probe

@@ -57,7 +57,7 @@ ServiceCore::ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage>
       faults_(config_.faults, *clock_),
       signins_(config_.limits.signinsPerMinute, config_.limits.signinBurst, *clock_),
       signinKey_(LoadSigninKey(config_.signin)),
-      readiness_(*storage_) {}
+      readiness_([this] { return storage_->ProbeServices(); }) {}
 
 // The order of the checks: faults that hit every request, the route, the size of the body,
 // the caller, the caller's faults, then the body and the handler.
