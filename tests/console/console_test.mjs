@@ -151,6 +151,21 @@ async function main() {
     await page.goto(other.console + '/console/players');
     assert.match(page.url(), /\/console\/login$/);
 
+    step('without JavaScript the console still reads');
+    const plain = await browser.newContext({ javaScriptEnabled: false });
+    plain.setDefaultTimeout(deadlineMs);
+    const plainPage = await plain.newPage();
+    await plainPage.goto(server.console + '/console/login');
+    await plainPage.fill('input[name=name]', 'alice');
+    await plainPage.fill('input[name=password]', password);
+    await plainPage.click('button[type=submit]');
+    await plainPage.waitForURL(/\/console\/players$/);
+    await plainPage.goto(server.console + '/console/player?id=' + encodeURIComponent(cheat.inDate));
+    await plainPage.getByText('Banned: coin editing').waitFor();
+    await plainPage.goto(server.console + '/console/leaderboard');
+    await plainPage.getByText('2 ranked players.').waitFor();
+    await plain.close();
+
     step('log out');
     await page.goto(server.console + '/console/players');
     await page.click('button:has-text("Log out")');
