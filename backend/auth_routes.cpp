@@ -33,6 +33,7 @@ nlohmann::json TokensAnswer(const std::string& access, const std::string& refres
 }  // namespace
 
 Result<nlohmann::json> ServiceCore::IssueTokens(const storage::Account& account) {
+  if (auto allowed = CheckNotBanned(account.inDate); !allowed) return allowed.error();
   std::string access = RandomHex(kTokenBytes);
   std::string refresh = RandomHex(kTokenBytes);
   Time now = clock_->Now();
@@ -103,6 +104,7 @@ Result<nlohmann::json> ServiceCore::RefreshTokens(const Call& call) {
   auto account = storage_->FindAccount(**accountInDate);
   if (!account) return account.error();
   if (!*account) return BadUnauthorized("The session has expired. Please sign in again.");
+  if (auto allowed = CheckNotBanned((*account)->inDate); !allowed) return allowed.error();
   return TokensAnswer(access, nextRefresh, config_.accessTokenLifetime, **account);
 }
 

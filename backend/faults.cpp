@@ -17,6 +17,11 @@ void FaultGate::Set(const FaultSettings& settings) {
   windows_.clear();
 }
 
+FaultSettings FaultGate::Current() {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
 std::optional<Error> FaultGate::BeforeRouting() {
   FaultSettings settings;
   {

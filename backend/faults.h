@@ -18,6 +18,8 @@ class FaultGate {
  public:
   FaultGate(const FaultSettings& settings, Clock& clock);
   void Set(const FaultSettings& settings);
+  // The settings in force now.
+  FaultSettings Current();
 
   // Before a request is routed: waits the added latency, then the maintenance answer.
   std::optional<Error> BeforeRouting();

@@ -24,6 +24,8 @@ const std::vector<Route>& Routes() {
       {"own rank", "GET", "/v1/ranks/{rankId}/me", &S::OwnRank, Access::SignedIn, Body::None},
       {"rank by score", "GET", "/v1/ranks/{rankId}/by-score", &S::RankByScore, Access::SignedIn, Body::None},
       {"google receipt", "POST", "/v1/receipts/google", &S::ValidateGoogleReceipt, Access::SignedIn, Body::Json},
+      {"health", "GET", "/healthz", &S::Health, Access::Probe, Body::None},
+      {"readiness", "GET", "/readyz", &S::Readiness, Access::Probe, Body::None},
   };
   return kRoutes;
 }

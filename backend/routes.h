@@ -11,7 +11,8 @@
 
 namespace backend {
 
-enum class Access { Public, SignedIn };
+// Probe: public, and answered even while a fault (maintenance, added latency) holds the rest.
+enum class Access { Public, SignedIn, Probe };
 enum class Body { None, Json };
 
 using Handler = Result<nlohmann::json> (ServiceCore::*)(const Call&);

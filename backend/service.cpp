@@ -1,5 +1,6 @@
 #include "backend/service.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -39,8 +40,13 @@ Result<std::unique_ptr<Service>> Service::OpenDatabase(const std::string& locati
 Response Service::Handle(const Request& request) {
   // The last guard: nothing thrown inside (out of memory, a library's surprise) reaches the
   // transport; it becomes a 500 answer like any other failure.
+  auto start = std::chrono::steady_clock::now();
   try {
-    return core_->Handle(request);
+    const Route* route = nullptr;
+    Response response = core_->Handle(request, &route);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    core_->Metrics().Request(route, response.status, took.count());
+    return response;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "backend: unexpected failure: %s\n", e.what());
   } catch (...) {
@@ -52,5 +58,9 @@ Response Service::Handle(const Request& request) {
 void Service::SetFaults(const FaultSettings& faults) { core_->SetFaults(faults); }
 
 storage::Storage& Service::Storage() { return core_->Storage(); }
+metrics::ServiceMetrics& Service::Metrics() { return core_->Metrics(); }
+ReadinessProbe& Service::Probe() { return core_->Probe(); }
+FaultSettings Service::Faults() { return core_->Faults(); }
+const ServiceConfig& Service::Config() const { return core_->Config(); }
 
 }  // namespace backend

@@ -8,6 +8,8 @@
 
 #include "backend/clock.h"
 #include "backend/config.h"
+#include "backend/metrics/service_metrics.h"
+#include "backend/readiness_probe.h"
 #include "backend/request.h"
 #include "backend/result.h"
 #include "backend/storage/postgres_storage.h"
@@ -45,6 +47,11 @@ class Service {
   void SetFaults(const FaultSettings& faults);
 
   storage::Storage& Storage();
+  // The figures of the requests answered so far, and the probe of the stores behind.
+  metrics::ServiceMetrics& Metrics();
+  ReadinessProbe& Probe();
+  FaultSettings Faults();
+  const ServiceConfig& Config() const;
 
  private:
   std::unique_ptr<ServiceCore> core_;

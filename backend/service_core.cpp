@@ -1,5 +1,7 @@
 #include "backend/service_core.h"
 
+#include <cstdio>
+
 #include "backend/json_body.h"
 #include "backend/routes.h"
 #include "backend/utf8.h"
@@ -24,6 +26,12 @@ bool AllUtf8(const Request& request, const std::map<std::string, std::string>& p
   return IsValidUtf8(request.path);
 }
 
+// What a banned player reads in the game, which shows a 403's message as it is.
+std::string BanMessage(const std::string& reason) {
+  if (reason.empty()) return "This account has been banned.";
+  return "This account has been banned: " + reason;
+}
+
 }  // namespace
 
 ServiceCore::ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage> storage, std::shared_ptr<Clock> clock,
@@ -35,15 +43,21 @@ ServiceCore::ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage>
       inDates_(*clock_),
       faults_(config_.faults, *clock_),
       signins_(config_.limits.signinsPerMinute, config_.limits.signinBurst, *clock_),
-      signin_(config_.signin, config_.development, clock_) {}
+      signin_(config_.signin, config_.development, clock_),
+      readiness_([this] { return storage_->ProbeServices(); }) {}
 
 // The order of the checks: faults that hit every request, the route, the size of the body,
 // the caller, the caller's faults, then the body and the handler.
-Response ServiceCore::Handle(const Request& request) {
-  if (auto fault = faults_.BeforeRouting()) return ErrorResponse(*fault);
+// Health probes skip the faults: they say whether the process and its database answer.
+Response ServiceCore::Handle(const Request& request, const Route** matched) {
   auto match = MatchRoute(request.method, request.path);
+  bool probe = match && match->route->access == Access::Probe;
+  if (!probe) {
+    if (auto fault = faults_.BeforeRouting()) return ErrorResponse(*fault);
+  }
   if (!match) return ErrorResponse(match.error());
   const Route& route = *match->route;
+  if (matched) *matched = &route;
   if (request.body.size() > kMaxBodyBytes)
     return ErrorResponse(BadParameter("The request body is larger than 64 KiB."));
   if (!AllUtf8(request, match->params)) return ErrorResponse(BadParameter("The request is not valid UTF-8."));
@@ -62,7 +76,21 @@ Response ServiceCore::Handle(const Request& request) {
     if (!body) return ErrorResponse(body.error());
     call.body = std::move(*body);
   }
-  return Answer((this->*route.handler)(call));
+  auto answer = (this->*route.handler)(call);
+  if (route.handler == &ServiceCore::ValidateGoogleReceipt) NoteReceipt(call, answer);
+  return Answer(answer);
+}
+
+void ServiceCore::NoteReceipt(const Call& call, const Result<nlohmann::json>& answer) {
+  if (answer) return metrics_.ReceiptCredited();
+  const Error& error = answer.error();
+  if (error.status >= 500) return;  // our own failure, not a refusal of the receipt
+  metrics_.ReceiptRefused(error.code);
+  storage::OperatorRecords records(storage_->Sql());
+  auto now = clock_->Now().time_since_epoch().count();
+  if (!records.RecordRefusal(storage::Refusal{call.account, error.code, error.message, now})) {
+    std::fprintf(stderr, "backend: a refused receipt could not be recorded\n");
+  }
 }
 
 Result<std::string> ServiceCore::Authenticate(const Request& request) {
@@ -74,10 +102,18 @@ Result<std::string> ServiceCore::Authenticate(const Request& request) {
     bearer = static_cast<char>(std::tolower(static_cast<unsigned char>(header[i]))) == kScheme[i];
   }
   if (!bearer) return BadUnauthorized("The access token is missing or not a bearer token.");
-  auto account = storage_->AccountOfAccessToken(Sha256Hex(header.substr(kScheme.size())), clock_->Now());
+  auto owner = storage_->OwnerOfAccessToken(Sha256Hex(header.substr(kScheme.size())), clock_->Now());
+  if (!owner) return owner.error();
+  if (!*owner) return BadUnauthorized("The access token is invalid or has expired.");
+  if ((*owner)->banReason) return Forbidden(BanMessage(*(*owner)->banReason));
+  return (*owner)->account;
+}
+
+Status ServiceCore::CheckNotBanned(const std::string& inDate) {
+  auto account = storage::OperatorRecords(storage_->Sql()).FindAccount(inDate);
   if (!account) return account.error();
-  if (!*account) return BadUnauthorized("The access token is invalid or has expired.");
-  return **account;
+  if (*account && (*account)->banReason) return Forbidden(BanMessage(*(*account)->banReason));
+  return Ok();
 }
 
 Result<const GameTable*> ServiceCore::Table(const Call& call) {

@@ -13,16 +13,21 @@
 #include "backend/faults.h"
 #include "backend/game_tables.h"
 #include "backend/in_date.h"
+#include "backend/metrics/service_metrics.h"
 #include "backend/peer_rate_limit.h"
+#include "backend/readiness_probe.h"
 #include "backend/receipts/receipt_validator.h"
 #include "backend/request.h"
 #include "backend/result.h"
 #include "backend/signin_token.h"
+#include "backend/storage/operator_records.h"
 #include "backend/storage/storage.h"
 
 namespace backend {
 
 // One routed request as a handler sees it.
+struct Route;
+
 struct Call {
   const Request& request;
   std::map<std::string, std::string> params;  // the {names} of the route's path
@@ -35,9 +40,14 @@ class ServiceCore {
   ServiceCore(ServiceConfig config, std::unique_ptr<storage::Storage> storage, std::shared_ptr<Clock> clock,
               std::unique_ptr<ReceiptValidator> receipts);
 
-  Response Handle(const Request& request);
+  // matched, when given, is set to the route that took the request (null for none).
+  Response Handle(const Request& request, const Route** matched = nullptr);
   void SetFaults(const FaultSettings& faults) { faults_.Set(faults); }
+  FaultSettings Faults() { return faults_.Current(); }
   storage::Storage& Storage() { return *storage_; }
+  metrics::ServiceMetrics& Metrics() { return metrics_; }
+  ReadinessProbe& Probe() { return readiness_; }
+  const ServiceConfig& Config() const { return config_; }
 
   // --- sign-in (auth_routes.cpp) ---
   Result<nlohmann::json> GuestLogin(const Call& call);
@@ -60,10 +70,15 @@ class ServiceCore {
   Result<nlohmann::json> RankByScore(const Call& call);
   // --- receipts (receipt_routes.cpp) ---
   Result<nlohmann::json> ValidateGoogleReceipt(const Call& call);
+  // --- health (health_routes.cpp) ---
+  Result<nlohmann::json> Health(const Call& call);
+  Result<nlohmann::json> Readiness(const Call& call);
 
  private:
   Result<std::string> Authenticate(const Request& request);
   Result<nlohmann::json> IssueTokens(const storage::Account& account);
+  // A 403 with the reason when an operator banned the account: no new tokens for it.
+  Status CheckNotBanned(const std::string& inDate);
   // A 429 when the caller's address has used up its logins for now.
   Status CheckSigninRate(const Request& request);
   // The federation id of a {"provider", "idToken"} body.
@@ -71,6 +86,8 @@ class ServiceCore {
   Result<const GameTable*> Table(const Call& call);
   Result<storage::Columns> Columns(const GameTable& table, const nlohmann::json& body);
   Status CheckRankId(const Call& call);
+  // Counts a receipt's outcome and keeps the reason of a refusal for the operators.
+  void NoteReceipt(const Call& call, const Result<nlohmann::json>& answer);
 
   ServiceConfig config_;
   std::unique_ptr<storage::Storage> storage_;
@@ -80,6 +97,8 @@ class ServiceCore {
   FaultGate faults_;
   PeerRateLimit signins_;  // guest and Google logins per peer address
   SigninVerifier signin_;
+  metrics::ServiceMetrics metrics_;
+  ReadinessProbe readiness_;
 };
 
 }  // namespace backend

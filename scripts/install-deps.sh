@@ -15,6 +15,7 @@ packages=(
   jq
   xvfb xauth
   python3
+  chromium nodejs npm
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "backend/operator/operator_commands.h"
+#include "backend/operator/operator_server.h"
 #include "backend/server/http_bridge.h"
 #include "backend/server/http_front_end.h"
 #include "backend/server/request_log.h"
@@ -78,6 +80,15 @@ int Run(const ServerOptions& options) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts, so all inherit it
 
+  // After the signal mask, so that the operator address's threads leave SIGTERM to the stopper.
+  auto operatorAddress = operator_console::StartOperatorAddress(
+      **service, {options.operatorHost, options.operatorPort, options.operatorAnyHost, options.operatorListenGiven},
+      options.configPath);
+  if (!operatorAddress) {
+    std::fprintf(stderr, "berrimax-server: operator address: %s\n", operatorAddress.error().message.c_str());
+    return 1;
+  }
+
   RaiseDescriptorLimit();
   FrontEndOptions frontEnd = options.http;
   frontEnd.workers = options.threads;
@@ -94,6 +105,7 @@ int Run(const ServerOptions& options) {
            (options.redisUrl.empty() ? "" : " and rank index " + options.redisUrl));
   http.Run();
   stopper.join();
+  operatorAddress->reset();
   service->reset();  // closes the database
   log.Note("stopped; database closed");
   return 0;
@@ -120,5 +132,8 @@ int main(int argc, char** argv) {
     std::fputs(ServerUsage().c_str(), stdout);
     return 0;
   }
+  if (!options->backupPath.empty()) return operator_console::RunBackup(options->databasePath, options->backupPath);
+  if (!options->newOperator.empty())
+    return operator_console::RunAddOperator(options->databasePath, options->newOperator);
   return Run(*options);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "backend/operator/operator_server.h"
 #include "backend/storage/redis_connection.h"
 
 namespace backend::server {
@@ -59,7 +60,9 @@ bool IsFrontEndFlag(const std::string& flag) {
 
 std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
-         "                      [--redis URL] [--db-connections N] [--dev]\n"
+         "                      [--redis URL] [--db-connections N] [--dev] [--operator-listen HOST:PORT]\n"
+         "                      [--operator-listen-any-host] [HTTP limits]\n"
+         "       berrimax-server --backup FILE [--db FILE] | --add-operator NAME [--db FILE|URL]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
          "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
@@ -71,6 +74,10 @@ std::string ServerUsage() {
          "  --db-connections N  PostgreSQL connections this server keeps at most (default 32)\n"
          "  --dev               a development server: trust the development keys of resources/dev-keys,\n"
          "                      which every copy of the game carries (never for a server players reach)\n"
+         "  --operator-listen HOST:PORT  the operators' address for /metrics and /console/ (default\n"
+         "                      127.0.0.1:8751; loopback only unless --operator-listen-any-host)\n"
+         "  --backup FILE       copy the SQLite database to FILE (made 0600) while a server runs, and exit\n"
+         "  --add-operator NAME make a console account; its password is read from standard input\n"
          "HTTP limits (see docs/backend.md):\n"
          "  --max-head-bytes N  request line and headers at most N bytes, else 431 (default 32768)\n"
          "  --max-headers N     at most N request headers, else 431 (default 100)\n"
@@ -114,19 +121,29 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       if (error) return *error;
       continue;
     }
+    if (flag == "--operator-listen-any-host") {
+      options.operatorAnyHost = true;
+      continue;
+    }
     if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis" &&
-        flag != "--db-connections") {
+        flag != "--db-connections" && flag != "--operator-listen" && flag != "--backup" && flag != "--add-operator") {
       return BadParameter("Unknown argument: " + flag);
     }
     if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
     const std::string& value = arguments[++i];
-    if (flag == "--listen") {
+    if (flag == "--listen" || flag == "--operator-listen") {
       size_t colon = value.rfind(':');
       std::optional<int> port;
       if (colon != std::string::npos) port = Number(value.substr(colon + 1), 0, 65535);
-      if (!port || colon == 0) return BadParameter("--listen takes HOST:PORT, for example 127.0.0.1:8750.");
-      options.host = value.substr(0, colon);
-      options.port = *port;
+      if (!port || colon == 0) return BadParameter(flag + " takes HOST:PORT, for example 127.0.0.1:8750.");
+      bool players = flag == "--listen";
+      (players ? options.host : options.operatorHost) = value.substr(0, colon);
+      (players ? options.port : options.operatorPort) = *port;
+      if (!players) options.operatorListenGiven = true;
+    } else if (flag == "--backup") {
+      options.backupPath = value;
+    } else if (flag == "--add-operator") {
+      options.newOperator = value;
     } else if (flag == "--db") {
       options.databasePath = value;
     } else if (flag == "--redis") {
@@ -146,6 +163,10 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       options.threads = *threads;
     }
   }
+  auto operatorAddress = operator_console::CheckOperatorAddress(
+      {options.operatorHost, options.operatorPort, options.operatorAnyHost, options.operatorListenGiven}, options.host,
+      options.port);
+  if (!operatorAddress) return operatorAddress.error();
   return options;
 }
 

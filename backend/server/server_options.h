@@ -21,6 +21,13 @@ struct ServerOptions {
   bool development = false;  // --dev: trust the development keys every copy of the game carries
   bool help = false;
   FrontEndOptions http;  // the HTTP front end's limits; its workers are `threads`
+  // The operator address (/metrics and the console): loopback unless operatorAnyHost.
+  std::string operatorHost = "127.0.0.1";
+  int operatorPort = 8751;
+  bool operatorAnyHost = false;
+  bool operatorListenGiven = false;
+  std::string backupPath;   // --backup: copy the SQLite database there and exit
+  std::string newOperator;  // --add-operator: make this console account and exit
 };
 
 // The options, or a 400 Error whose message says which argument is wrong.

@@ -34,6 +34,17 @@ class ConnectionPool {
     std::unique_ptr<Connection> connection_;
   };
 
+  struct Use {
+    size_t open = 0;
+    size_t lent = 0;
+    size_t max = 0;
+  };
+  // How many connections are open and lent now, for the operators' figures.
+  Use Usage() {
+    std::lock_guard lock(mutex_);
+    return Use{opened_, opened_ - idle_.size(), max_};
+  }
+
   Result<Lease> Borrow() {
     std::unique_lock lock(mutex_);
     available_.wait(lock, [this] { return !idle_.empty() || opened_ < max_; });

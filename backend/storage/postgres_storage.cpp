@@ -1,5 +1,6 @@
 #include "backend/storage/postgres_storage.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -89,7 +90,39 @@ constexpr const char* kRankOfEntry =
     "+ (SELECT COUNT(*) FROM rank_scores h WHERE h.rank_id = s.rank_id AND h.score = s.score "
     "AND h.reached_order < s.reached_order)";
 
-class PostgresStorage : public Storage {
+// The operators' plain SQL on one connection: every row of a statement, as text.
+class PgSession : public SqlSession {
+ public:
+  explicit PgSession(PgConnection& db) : db_(db) {}
+  Result<std::vector<SqlRow>> Query(const char* sql, const std::vector<SqlValue>& params) override {
+    std::vector<PgParam> bound;
+    for (const SqlValue& value : params) {
+      if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        bound.push_back(Param(*number));
+      } else if (const auto* text = std::get_if<std::string>(&value)) {
+        bound.push_back(Param(*text));
+      } else {
+        bound.push_back(std::nullopt);
+      }
+    }
+    auto ran = db_.Run(sql, bound);
+    if (!ran) return ran.error();
+    if (ran->IsUniqueViolation()) return InternalError("The server could not write its data. Please try again.");
+    std::vector<SqlRow> rows;
+    int columns = PQnfields(ran->Raw());
+    for (int row = 0; row < ran->Rows(); ++row) {
+      SqlRow values;
+      for (int column = 0; column < columns; ++column) values.push_back(ran->OptionalText(row, column));
+      rows.push_back(std::move(values));
+    }
+    return rows;
+  }
+
+ private:
+  PgConnection& db_;
+};
+
+class PostgresStorage : public Storage, public SqlRunner {
  public:
   PostgresStorage(const std::string& conninfo, size_t maxConnections, std::chrono::microseconds groupCommitWindow)
       : pool_(conninfo, maxConnections), groupCommitWindow_(groupCommitWindow) {}
@@ -180,6 +213,18 @@ class PostgresStorage : public Storage {
                   {Param(accessHash), Param(Micros(now))});
       if (find.Rows() == 0) return std::optional<std::string>();
       return std::optional<std::string>(find.Text(0, 0));
+    });
+  }
+
+  Result<std::optional<TokenOwner>> OwnerOfAccessToken(const std::string& accessHash, Time now) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<TokenOwner>> {
+      BACKEND_RUN(find, db,
+                  "SELECT s.account_in_date, b.reason FROM sessions s "
+                  "LEFT JOIN account_bans b ON b.account_in_date = s.account_in_date "
+                  "WHERE s.access_hash = $1 AND s.access_expires > $2",
+                  {Param(accessHash), Param(Micros(now))});
+      if (find.Rows() == 0) return std::optional<TokenOwner>();
+      return std::optional<TokenOwner>(TokenOwner{find.Text(0, 0), find.OptionalText(0, 1)});
     });
   }
 
@@ -420,6 +465,49 @@ class PostgresStorage : public Storage {
       for (int i = 0; i < page.Rows(); ++i)
         entries.push_back(RankEntry{page.Text(i, 0), page.Int(i, 1), page.Int(i, 2)});
       return entries;
+    });
+  }
+
+  Result<WriteOutcome> RemoveRankScore(const std::string& rankId, const std::string& ownerInDate) override {
+    return Write([&](PgConnection& db) -> Result<WriteOutcome> {
+      BACKEND_RUN(remove, db, "DELETE FROM rank_scores WHERE rank_id = $1 AND owner_in_date = $2",
+                  {Param(rankId), Param(ownerInDate)});
+      if (remove.Affected() == 0) return WriteOutcome::NotFound;
+      BACKEND_TRY(CountRanked(db, rankId, -1));
+      return WriteOutcome::Done;
+    });
+  }
+
+  // --- operating the service ---
+
+  std::vector<Probe> ProbeServices() override {
+    auto start = std::chrono::steady_clock::now();
+    auto answered = Read([](PgConnection& db) -> Status {
+      BACKEND_EXEC(db, "SELECT 1", {});
+      return Ok();
+    });
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {Probe{"database", answered.ok(), took.count()}};
+  }
+
+  ConnectionUse Connections() override {
+    auto use = pool_.Usage();
+    return ConnectionUse{use.open, use.lent, use.max};
+  }
+
+  SqlRunner& Sql() override { return *this; }
+
+  Status Write(const std::function<Status(SqlSession&)>& body) override {
+    return Write([&](PgConnection& db) -> Status {
+      PgSession session(db);
+      return body(session);
+    });
+  }
+
+  Status Read(const std::function<Status(SqlSession&)>& body) override {
+    return Read([&](PgConnection& db) -> Status {
+      PgSession session(db);
+      return body(session);
     });
   }
 

@@ -1,6 +1,7 @@
 #include "backend/storage/redis_rank_index.h"
 
 #include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
@@ -43,6 +44,16 @@ if not (held and (held > score or (held == score and old >= ARGV[3]))) then
   old = ARGV[3]
 end
 return redis.call('ZREVRANK', KEYS[1], old)
+)lua";
+
+// KEYS: set, owners. ARGV: owner. Takes the owner's entry out of the index.
+constexpr const char* kRemoveScript = R"lua(
+local old = redis.call('HGET', KEYS[2], ARGV[1])
+if old then
+  redis.call('ZREM', KEYS[1], old)
+  redis.call('HDEL', KEYS[2], ARGV[1])
+end
+return 1
 )lua";
 
 constexpr int kRebuildPage = 5000;
@@ -120,7 +131,31 @@ class RedisRankedStorage : public Storage {
     return db_->RankEntriesAfter(rankId, afterOwner, limit);
   }
 
+  Result<WriteOutcome> RemoveRankScore(const std::string& rankId, const std::string& ownerInDate) override {
+    auto removed = db_->RemoveRankScore(rankId, ownerInDate);
+    if (!removed || *removed != WriteOutcome::Done) return removed;
+    Remember(rankId);
+    auto reply = redis_.Command({"EVAL", kRemoveScript, "2", Key(rankId, "set"), Key(rankId, "owners"), ownerInDate});
+    if (!reply) missedWrites_ = true;  // rebuilt from the database once Redis is back
+    return removed;
+  }
+
+  std::vector<Probe> ProbeServices() override {
+    std::vector<Probe> probes = db_->ProbeServices();
+    auto start = std::chrono::steady_clock::now();
+    auto pong = redis_.Command({"PING"});
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    probes.push_back(Probe{"redis", pong.has_value(), took.count()});
+    return probes;
+  }
+
   // --- everything else is the database's ---
+
+  ConnectionUse Connections() override { return db_->Connections(); }
+  SqlRunner& Sql() override { return db_->Sql(); }
+  Result<std::optional<TokenOwner>> OwnerOfAccessToken(const std::string& accessHash, Time now) override {
+    return db_->OwnerOfAccessToken(accessHash, now);
+  }
 
   Result<Account> FindOrCreateGuest(const std::string& guestHash, const std::string& newInDate, Time now) override {
     return db_->FindOrCreateGuest(guestHash, newInDate, now);

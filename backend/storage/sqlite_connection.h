@@ -39,6 +39,7 @@ class Statement {
   std::int64_t Int(int column) const;
   std::string Text(int column) const;
   std::optional<std::string> OptionalText(int column) const;
+  int ColumnCount() const { return sqlite3_column_count(statement_); }
 
  private:
   sqlite3_stmt* statement_;

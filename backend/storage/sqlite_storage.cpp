@@ -1,5 +1,7 @@
 #include "backend/storage/sqlite_storage.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
@@ -49,7 +51,40 @@ Account ReadAccount(const Statement& row) {
 // Connections for readers, beside the one writer.
 constexpr size_t kMaxReaders = 16;
 
-class SqliteStorage : public Storage {
+// The operators' plain SQL on one connection: every row of a statement, as text.
+class SqliteSession : public SqlSession {
+ public:
+  explicit SqliteSession(Connection& db) : db_(db) {}
+  Result<std::vector<SqlRow>> Query(const char* sql, const std::vector<SqlValue>& params) override {
+    auto prepared = db_.Prepare(sql);
+    if (!prepared) return prepared.error();
+    Statement& statement = *prepared;
+    for (size_t i = 0; i < params.size(); ++i) {
+      int index = static_cast<int>(i + 1);
+      if (const auto* number = std::get_if<std::int64_t>(&params[i])) {
+        statement.Bind(index, *number);
+      } else if (const auto* text = std::get_if<std::string>(&params[i])) {
+        statement.Bind(index, *text);
+      } else {
+        statement.BindNull(index);
+      }
+    }
+    std::vector<SqlRow> rows;
+    for (;;) {
+      auto next = statement.Step();
+      if (!next) return next.error();
+      if (!*next) return rows;
+      SqlRow row;
+      for (int column = 0; column < statement.ColumnCount(); ++column) row.push_back(statement.OptionalText(column));
+      rows.push_back(std::move(row));
+    }
+  }
+
+ private:
+  Connection& db_;
+};
+
+class SqliteStorage : public Storage, public SqlRunner {
  public:
   explicit SqliteStorage(const std::string& path) : path_(path), readers_(path, kMaxReaders) {}
 
@@ -166,6 +201,20 @@ class SqliteStorage : public Storage {
       std::string account = rotate.Text(0);
       BACKEND_TRY(rotate.Step());  // finish the statement
       return std::optional<std::string>(account);
+    });
+  }
+
+  Result<std::optional<TokenOwner>> OwnerOfAccessToken(const std::string& accessHash, Time now) override {
+    return Read([&](Connection& db) -> Result<std::optional<TokenOwner>> {
+      BACKEND_PREPARE(find, db,
+                      "SELECT s.account_in_date, b.reason FROM sessions s "
+                      "LEFT JOIN account_bans b ON b.account_in_date = s.account_in_date "
+                      "WHERE s.access_hash = ? AND s.access_expires > ?");
+      find.Bind(1, accessHash).Bind(2, Micros(now));
+      auto found = find.Step();
+      if (!found) return found.error();
+      if (!*found) return std::optional<TokenOwner>();
+      return std::optional<TokenOwner>(TokenOwner{find.Text(0), find.OptionalText(1)});
     });
   }
 
@@ -344,6 +393,54 @@ class SqliteStorage : public Storage {
     });
   }
 
+  Result<WriteOutcome> RemoveRankScore(const std::string& rankId, const std::string& ownerInDate) override {
+    return Write([&](Connection& db) -> Result<WriteOutcome> {
+      BACKEND_PREPARE(remove, db, "DELETE FROM rank_scores WHERE rank_id = ? AND owner_in_date = ? RETURNING score");
+      remove.Bind(1, rankId).Bind(2, ownerInDate);
+      auto removed = remove.Step();
+      if (!removed) return removed.error();
+      if (!*removed) return WriteOutcome::NotFound;
+      std::int64_t score = remove.Int(0);
+      BACKEND_TRY(remove.Step());  // finish the statement
+      BACKEND_TRY(CountRanked(db, rankId, -1));
+      BACKEND_TRY(CountInBucket(db, rankId, score, -1));
+      return WriteOutcome::Done;
+    });
+  }
+
+  // --- operating the service ---
+
+  std::vector<Probe> ProbeServices() override {
+    auto start = std::chrono::steady_clock::now();
+    auto answered = Read([](Connection& db) -> Status {
+      BACKEND_PREPARE(ping, db, "SELECT 1");
+      return ping.Step().ok() ? Ok() : Status(InternalError("The database does not answer."));
+    });
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {Probe{"database", answered.ok(), took.count()}};
+  }
+
+  ConnectionUse Connections() override {
+    auto readers = readers_.Usage();
+    return ConnectionUse{readers.open + 1, readers.lent + (writeBusy_ ? 1 : 0), readers.max + 1};
+  }
+
+  SqlRunner& Sql() override { return *this; }
+
+  Status Write(const std::function<Status(SqlSession&)>& body) override {
+    return Write([&](Connection& db) -> Status {
+      SqliteSession session(db);
+      return body(session);
+    });
+  }
+
+  Status Read(const std::function<Status(SqlSession&)>& body) override {
+    return Read([&](Connection& db) -> Status {
+      SqliteSession session(db);
+      return body(session);
+    });
+  }
+
   // --- receipts ---
 
   Result<WriteOutcome> RecordReceiptOrder(const std::string& orderId, const std::string& ownerInDate,
@@ -444,6 +541,7 @@ class SqliteStorage : public Storage {
   template <class Body>
   auto Write(Body&& body) -> decltype(body(std::declval<Connection&>())) {
     std::lock_guard lock(writeMutex_);
+    BusyFlag busy(writeBusy_);
     Transaction transaction(writer_, true);
     BACKEND_TRY(transaction.Begin());
     auto result = body(writer_);
@@ -596,7 +694,15 @@ class SqliteStorage : public Storage {
   static constexpr int kBucketShift = 10;
 
   std::string path_;
+  // Set while a write holds the writer connection, for the pool figures.
+  struct BusyFlag {
+    explicit BusyFlag(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    std::atomic<bool>& flag_;
+  };
+
   std::mutex writeMutex_;
+  std::atomic<bool> writeBusy_{false};
   Connection writer_;
   ConnectionPool<Connection> readers_;
 };

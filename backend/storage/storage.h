@@ -15,6 +15,7 @@
 
 #include "backend/clock.h"
 #include "backend/result.h"
+#include "backend/storage/sql_runner.h"
 
 namespace backend::storage {
 
@@ -93,6 +94,26 @@ struct ScoreHistory {
   std::vector<std::string> creditedProducts;  // one product id per credited order
 };
 
+// Whose an access token is, and the ban that account is under, if any.
+struct TokenOwner {
+  std::string account;
+  std::optional<std::string> banReason;
+};
+
+// One outside service the store leans on, as a readiness probe saw it.
+struct Probe {
+  std::string name;  // "database", "redis"
+  bool ok = false;
+  double seconds = 0;  // the round trip
+};
+
+// How many database connections are open and how many of them are lent out now.
+struct ConnectionUse {
+  size_t open = 0;
+  size_t lent = 0;
+  size_t max = 0;
+};
+
 // One account for seeding a store in bulk (benchmarks, imports).
 struct SeedAccount {
   std::string inDate;
@@ -128,6 +149,8 @@ class Storage {
   virtual Status CreateSession(const Session& session, Time now, const SessionUpkeep& upkeep) = 0;
   // The account of an access token that has not expired at now.
   virtual Result<std::optional<std::string>> AccountOfAccessToken(const std::string& accessHash, Time now) = 0;
+  // The same lookup with the account's ban, in one query: what every signed-in call asks.
+  virtual Result<std::optional<TokenOwner>> OwnerOfAccessToken(const std::string& accessHash, Time now) = 0;
   // Replaces the session of a live refresh token with next (whose accountInDate is ignored)
   // and answers the account; nullopt when the refresh token is unknown, used or expired.
   virtual Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,
@@ -163,6 +186,10 @@ class Storage {
   virtual Result<std::vector<RankEntry>> RankEntriesAfter(const std::string& rankId, const std::string& afterOwner,
                                                           int limit) = 0;
 
+  // Takes the owner's entry out of the rank table (an operator removing a cheated score):
+  // Done, or NotFound when the owner has none.
+  virtual Result<WriteOutcome> RemoveRankScore(const std::string& rankId, const std::string& ownerInDate) = 0;
+
   // --- receipts ---
   // Records a validated order once: Done, or Duplicate when the order id was used before.
   virtual Result<WriteOutcome> RecordReceiptOrder(const std::string& orderId, const std::string& ownerInDate,
@@ -171,6 +198,13 @@ class Storage {
   // nullopt when the account does not exist.
   virtual Result<std::optional<ScoreHistory>> FindScoreHistory(const std::string& rankId,
                                                                const std::string& ownerInDate) = 0;
+
+  // --- operating the service ---
+  // Round trips to the database and, in front of it, Redis: each answers or fails.
+  virtual std::vector<Probe> ProbeServices() = 0;
+  virtual ConnectionUse Connections() = 0;
+  // Plain SQL for the operators' tables and views (backend/storage/operator_records.h).
+  virtual SqlRunner& Sql() = 0;
 
   // --- bulk ---
   // count accounts, each with a nickname, a Leaderboard row and a rank score, made by
