@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/compat/joining_thread.h"
 #include "slot/BoardDraw.h"
 #include "slot/SpinCounts.h"
 
@@ -135,7 +136,7 @@ SpinTally SimulateSpins(SlotGameType mode, int symbols, const SimulationOptions&
     result = std::move(tally);
   };
   {
-    std::vector<std::jthread> pool;
+    std::vector<engine::compat::JoiningThread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(tallies[static_cast<std::size_t>(t)]));
     work(tallies[0]);
   }

@@ -5,12 +5,14 @@
 #include <sys/socket.h>
 
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "backend/json_body.h"
 #include "backend/server/http_bridge.h"
 #include "backend/server/request_log.h"
 #include "backend/server/server_options.h"
+#include "backend/server/web_files_http.h"
 #include "backend/service.h"
 
 namespace {
@@ -28,10 +30,11 @@ class Server : public httplib::Server {
 
 // Serves every method on every path through the service, so unknown routes and wrong methods
 // get the service's own 404 and 405 answers.
-void Route(httplib::Server& http, Service& service, RequestLog& log) {
-  auto handle = [&service, &log](const httplib::Request& request, httplib::Response& response) {
+void Route(httplib::Server& http, Service& service, RequestLog& log, const WebFiles* web) {
+  auto handle = [&service, &log, web](const httplib::Request& request, httplib::Response& response) {
     auto start = std::chrono::steady_clock::now();
-    WriteAnswer(service.Handle(ToServiceRequest(request)), response);
+    if (!web || !ServeWebFile(*web, request, response))  // the browser game's page, with --web
+      WriteAnswer(service.Handle(ToServiceRequest(request)), response);
     log.Request(request.remote_addr, request.method, request.path, response.status,
                 std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
   };
@@ -85,6 +88,12 @@ int Run(const ServerOptions& options) {
   sigaddset(&signals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts, so all inherit it
 
+  if (!options.webDir.empty()) {
+    if (const std::string why = WebFiles::Check(options.webDir); !why.empty()) {
+      std::fprintf(stderr, "berrimax-server: --web: %s\n", why.c_str());
+      return 2;
+    }
+  }
   Server http;
   int threads = options.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
@@ -93,7 +102,9 @@ int Run(const ServerOptions& options) {
   http.set_tcp_nodelay(true);  // small answers leave at once instead of waiting for an ACK
   http.set_keep_alive_timeout(2);
   http.set_keep_alive_max_count(100);  // connections rotate, so waiting clients get a worker
-  Route(http, **service, log);
+  std::optional<WebFiles> web;
+  if (!options.webDir.empty()) web.emplace(options.webDir, /*development=*/false);
+  Route(http, **service, log, web ? &*web : nullptr);
 
   int port = options.port;
   bool bound = port == 0 ? (port = http.bind_to_any_port(options.host)) > 0 : http.bind_to_port(options.host, port);

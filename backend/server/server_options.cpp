@@ -22,7 +22,7 @@ std::optional<int> Number(const std::string& text, int low, int high) {
 
 std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
-         "                      [--redis URL] [--db-connections N]\n"
+         "                      [--redis URL] [--db-connections N] [--web DIR]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
          "  --db FILE|URL       SQLite database file, made when missing (default berrimax-server.db), or a\n"
@@ -32,6 +32,8 @@ std::string ServerUsage() {
          "  --config FILE       JSON settings: token lifetimes, rank table id, sign-in, receipts, faults\n"
          "  --threads N         request workers, one per open connection (default 64)\n"
          "  --db-connections N  PostgreSQL connections this server keeps at most (default 32)\n"
+         "  --web DIR           also serve the browser game from DIR (scripts/build-web.sh makes it) at this\n"
+         "                      address, so the game's back-end is this server\n"
          "  --help              this text\n"
          "SIGTERM or SIGINT stops accepting, finishes the requests in flight and closes the database.\n";
 }
@@ -58,7 +60,7 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       continue;
     }
     if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis" &&
-        flag != "--db-connections") {
+        flag != "--db-connections" && flag != "--web") {
       return BadParameter("Unknown argument: " + flag);
     }
     if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
@@ -77,6 +79,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
         return BadParameter("--redis takes redis://HOST:PORT or unix:///PATH/TO/SOCKET.");
       }
       options.redisUrl = value;
+    } else if (flag == "--web") {
+      options.webDir = value;
     } else if (flag == "--config") {
       options.configPath = value;
     } else if (flag == "--db-connections") {

@@ -17,6 +17,7 @@ struct ServerOptions {
   std::string redisUrl;    // the rank index in Redis; empty = the database alone
   int threads = 64;        // request workers
   int databaseConnections = static_cast<int>(storage::kDefaultPostgresConnections);  // PostgreSQL only
+  std::string webDir;  // the browser game's page and files; empty = none
   bool help = false;
 };
 
