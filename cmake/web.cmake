@@ -64,7 +64,7 @@ function(berrimax_web_page target)
     # SDL's page glue calls dynCall, which this runtime includes only when asked (the list is
     # in a file: a '$' on the command line does not survive make).
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,callMain]" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
-    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free]"
+    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_berrimax_probe]"
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--exclude-file ${resources}/dev-keys"

@@ -39,6 +39,7 @@ constexpr SettingRule kRules[] = {
     {"store.priceListFile", Kind::kText},
     {"store.privateKeyFile", Kind::kText},
     {"store.failInitialization", Kind::kText},
+    {"store.unavailableNotice", Kind::kText},
     {"ads.bannerUnitId", Kind::kText},
     {"ads.rewardedUnitId1", Kind::kText},
     {"ads.rewardedUnitId2", Kind::kText},

@@ -77,8 +77,10 @@ build_sdl2() {
 }
 
 build_freetype() {
-  cmake_lib freetype "$(src_dir freetype-)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # Over the zlib built here: FreeType's own copy would clash with it.
+  cmake_lib freetype "$(src_dir freetype-)" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON
 }
 
 build_sdl2_ttf() {
@@ -107,7 +109,7 @@ build_zlib() {
   src="$(src_dir zlib-)"
   rm -rf "$work" && mkdir -p "$work" "$prefix/lib" "$prefix/include"
   for c in adler32 crc32 deflate infback inffast inflate inftrees trees zutil compress uncompr gzclose gzlib gzread gzwrite; do
-    emcc -O2 -pthread -c "$src/$c.c" -o "$work/$c.o"
+    emcc -O2 -pthread -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$c.c" -o "$work/$c.o"
   done
   emar rcs "$prefix/lib/libz.a" "$work"/*.o
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
@@ -138,17 +140,17 @@ copy_json_headers() {
 }
 
 build_deps() {
-  [ -f "$deps/done" ] && [ -f "$prefix/lib/libz.a" ] && return
+  [ -f "$deps/done" ] && return
   # The game's request workers are threads: every object in the wasm is built for shared memory.
   export CFLAGS="-pthread -O2" CXXFLAGS="-pthread -O2" LDFLAGS="-pthread"
   fetch_sources
   mkdir -p "$deps/build"
   [ -f "$prefix/lib/libSDL2.a" ] || build_sdl2
+  [ -f "$prefix/lib/libz.a" ] || build_zlib
   [ -f "$prefix/lib/libfreetype.a" ] || build_freetype
   [ -f "$prefix/lib/libSDL2_ttf.a" ] || build_sdl2_ttf
   [ -f "$prefix/lib/libsqlite3.a" ] || build_sqlite
   [ -f "$prefix/lib/libcrypto.a" ] || build_libcrypto
-  [ -f "$prefix/lib/libz.a" ] || build_zlib
   [ -f "$prefix/lib/libgtest.a" ] || build_googletest
   [ -d "$prefix/include/nlohmann" ] || copy_json_headers
   touch "$deps/done"

@@ -110,8 +110,10 @@ std::optional<fs::path> WebFiles::Resolve(const std::string& path) const {
 std::string WebFiles::WebConfig() const {
   nlohmann::json config = {{"development", development_}};
   if (!development_) {
-    // No signing key is in the page: the shop says why nothing can be bought here.
-    config["settings"] = {{"store", {{"failInitialization", "Packs are not sold in the browser."}}}};
+    // No signing key is in the page: the store stays closed, and the shop says why.
+    config["settings"] = {{"store",
+                           {{"failInitialization", "PurchasingUnavailable"},
+                            {"unavailableNotice", "Packs are not sold in the browser."}}}};
   }
   return config.dump();
 }
@@ -120,9 +122,11 @@ std::optional<std::string> WebFiles::Gzipped(const fs::path& file, const std::st
   std::error_code ec;
   fs::path precompressed = file;
   precompressed += ".gz";
-  if (fs::is_regular_file(precompressed, ec) && Inside(root_, fs::canonical(precompressed, ec)) && !ec)
-    if (auto bytes = ReadFile(precompressed)) return bytes;
   const auto modified = fs::last_write_time(file, ec);
+  // The build's own .gz, unless the file was built again since (a stale one is not served).
+  if (fs::is_regular_file(precompressed, ec) && Inside(root_, fs::canonical(precompressed, ec)) && !ec &&
+      fs::last_write_time(precompressed, ec) >= modified && !ec)
+    if (auto bytes = ReadFile(precompressed)) return bytes;
   std::lock_guard lock(mutex_);
   auto& kept = compressed_[file];
   if (kept.gzipped.empty() || kept.modified != modified || kept.size != plain.size()) {

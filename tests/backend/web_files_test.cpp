@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace backend::server {
@@ -107,6 +108,9 @@ TEST_F(WebFilesTest, GzipsForABrowserThatTakesItAndPrefersTheBuildsOwnGzFile) {
   const std::string precompressed = *Gzip("made by the build");
   Write(base_ / "page" / "berrimax.js.gz", precompressed);
   EXPECT_EQ(Gunzip(files.Answer("GET", "/berrimax.js", "gzip")->body), "made by the build");
+  // Built again after its .gz was made: the .gz is stale.
+  fs::last_write_time(base_ / "page" / "berrimax.js.gz", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_NE(Gunzip(files.Answer("GET", "/berrimax.js", "gzip")->body), "made by the build");
 }
 
 TEST_F(WebFilesTest, TellsThePageWhetherTheDevelopmentStandInsMayBeOffered) {
