@@ -47,6 +47,7 @@ set(BERRIMAX_WEB_LEFT_OUT
 # and read in the browser as the raster cache (frontend/sdl/web/svg_rasteriser.cpp).
 set(BERRIMAX_BAKED_ART "${CMAKE_BINARY_DIR}/baked-art" CACHE PATH "Art baked by the desktop build")
 set(BERRIMAX_WEB_BAKED_DIR "/baked/berrimax")
+set(BERRIMAX_WEB_FONTS "/usr/share/fonts/truetype/dejavu")  # Debian's fonts-dejavu-core
 
 # The page's files: berrimax.js, berrimax.wasm, berrimax.worker.js and berrimax.data (the
 # resources without the development keys, and the baked art), beside web/index.html.
@@ -69,7 +70,10 @@ function(berrimax_web_page target)
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--exclude-file ${resources}/dev-keys"
     "SHELL:--preload-file ${resources}@${resources}"
-    "SHELL:--preload-file ${BERRIMAX_BAKED_ART}@${BERRIMAX_WEB_BAKED_DIR}")
+    "SHELL:--preload-file ${BERRIMAX_BAKED_ART}@${BERRIMAX_WEB_BAKED_DIR}"
+    # The game's two faces, where the desktop finds them (frontend/sdl/font_library.cpp).
+    "SHELL:--preload-file ${BERRIMAX_WEB_FONTS}/DejaVuSans.ttf@${BERRIMAX_WEB_FONTS}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${BERRIMAX_WEB_FONTS}/DejaVuSans-Bold.ttf@${BERRIMAX_WEB_FONTS}/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)

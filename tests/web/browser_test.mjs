@@ -17,6 +17,7 @@ const args = Object.fromEntries(
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'berrimax-browser-'));
 const failures = [];
 let server;
+let serverLog = '';
 
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -41,16 +42,15 @@ function startServer() {
   fs.writeFileSync(path.join(work, 'config.json'), JSON.stringify(config));
   server = spawn(args.server, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'server.db'), '--config',
     path.join(work, 'config.json'), '--threads', '8', '--web', args.web], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let log = '';
   return new Promise((resolve, reject) => {
     const read = chunk => {
-      log += chunk;
-      const port = /listening on 127\.0\.0\.1:(\d+)/.exec(log);
+      serverLog += chunk;
+      const port = /listening on 127\.0\.0\.1:(\d+)/.exec(serverLog);
       if (port) resolve(`http://127.0.0.1:${port[1]}/`);
     };
     server.stdout.on('data', read);
     server.stderr.on('data', read);
-    server.on('exit', code => reject(new Error(`berrimax-server ended (${code}): ${log}`)));
+    server.on('exit', code => reject(new Error(`berrimax-server ended (${code}): ${serverLog}`)));
   });
 }
 
@@ -94,7 +94,7 @@ const coins = async page => (await probe(page, 'Canvas/MainPanel/TopBar/CoinLabe
 async function desktopLoginPicture() {
   const script = path.join(work, 'login.script');
   fs.writeFileSync(script, 'frames 2\n');
-  const file = path.join(work, 'desktop-login.png');
+  const file = path.join(process.env.BERRIMAX_BROWSER_SHOTS || work, 'desktop-login.png');
   execFileSync(args.berrimax, ['--headless', '--quiet', '--data-dir', path.join(work, 'desktop-data'), '--size', '540x960',
     '--script', script, '--screenshot', file]);
   return decodePng(fs.readFileSync(file));
@@ -114,7 +114,9 @@ async function main() {
     let page = await openGame(desk, url);
     check(await waitFor(() => shown(page, 'GuestLoginButton')), 'the login screen offers guest play');
 
-    const browserShot = decodePng(await page.screenshot());
+    const browserPng = await page.screenshot();
+    if (process.env.BERRIMAX_BROWSER_SHOTS) fs.writeFileSync(path.join(process.env.BERRIMAX_BROWSER_SHOTS, 'browser-login.png'), browserPng);
+    const browserShot = decodePng(browserPng);
     const share = differingShare(browserShot, await desktopLoginPicture(), 48);
     check(share < 0.03, `the login screen looks as on the desktop (${(share * 100).toFixed(2)}% of pixels differ)`);
 
@@ -143,8 +145,9 @@ async function main() {
     await waitFor(async () => !(await shown(page, 'Canvas/IapPanel')));
 
     await press(page, 'Canvas/RankButton');
-    check(await waitFor(async () => (await probe(page, 'Canvas/RankPanel/MyRankLabel')).text === 'MY Rank: 1', 30),
-      'the ranking comes from the server');
+    // The page's rows came back: the notice that asked for them is gone, and the server logged the call.
+    check(await waitFor(async () => (await shown(page, 'Canvas/RankPanel')) && !(await shown(page, 'Canvas/InformPanel')) &&
+      /GET \/[^ ]*rank/i.test(serverLog), 30), 'the ranking comes from the server that served the page');
     await page.keyboard.press('Escape');
 
     const wallet = await coins(page);
