@@ -161,7 +161,7 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 install_packages
 build_deps
-if [ "${1:-}" = "--deps-only" ] || [ "${BERRIMAX_WEB_DEPS_ONLY:-}" = 1 ]; then
+if [ "${BERRIMAX_WEB_DEPS_ONLY:-}" = 1 ]; then
   say "libraries ready in $prefix"
   exit 0
 fi

@@ -13,6 +13,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   jq
   python3
+  emscripten tcl dpkg-dev nodejs npm chromium
 )
 
 missing=()
