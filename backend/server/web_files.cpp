@@ -110,10 +110,12 @@ std::optional<fs::path> WebFiles::Resolve(const std::string& path) const {
 std::string WebFiles::WebConfig() const {
   nlohmann::json config = {{"development", development_}};
   if (!development_) {
-    // No signing key is in the page: the store stays closed, and the shop says why.
+    // No signing key is in the page: no Google sign-in is offered, the store stays closed,
+    // and the shop says why.
     config["settings"] = {{"store",
                            {{"failInitialization", "PurchasingUnavailable"},
-                            {"unavailableNotice", "Packs are not sold in the browser."}}}};
+                            {"unavailableNotice", "Packs are not sold in the browser."}}},
+                          {"signin", {{"offered", false}}}};
   }
   return config.dump();
 }

@@ -18,6 +18,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'berrimax-browser-'));
 const failures = [];
 let server;
 let serverLog = '';
+let webSettings = {};
 
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -95,13 +96,17 @@ async function desktopLoginPicture() {
   const script = path.join(work, 'login.script');
   fs.writeFileSync(script, 'frames 2\n');
   const file = path.join(process.env.BERRIMAX_BROWSER_SHOTS || work, 'desktop-login.png');
+  // The desktop game with the settings the server gives the page.
+  const settings = path.join(work, 'desktop-settings.json');
+  fs.writeFileSync(settings, JSON.stringify(webSettings));
   execFileSync(args.berrimax, ['--headless', '--quiet', '--data-dir', path.join(work, 'desktop-data'), '--size', '540x960',
-    '--script', script, '--screenshot', file]);
+    '--settings', settings, '--script', script, '--screenshot', file]);
   return decodePng(fs.readFileSync(file));
 }
 
 async function main() {
   const url = await startServer();
+  webSettings = (await (await fetch(url + 'web-config')).json()).settings || {};
   const browser = await chromium.launch({
     executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
     headless: true,
@@ -113,6 +118,7 @@ async function main() {
     const desk = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
     let page = await openGame(desk, url);
     check(await waitFor(() => shown(page, 'GuestLoginButton')), 'the login screen offers guest play');
+    check(!(await shown(page, 'GoogleLoginButton')), 'and no Google sign-in, which needs a key the page does not carry');
 
     const browserPng = await page.screenshot();
     if (process.env.BERRIMAX_BROWSER_SHOTS) fs.writeFileSync(path.join(process.env.BERRIMAX_BROWSER_SHOTS, 'browser-login.png'), browserPng);
