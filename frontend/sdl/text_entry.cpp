@@ -4,6 +4,8 @@
 
 namespace frontend {
 
+void TextEntry::TakeTyped() {}  // SDL hands typed text over as events of the frame
+
 void TextEntry::Follow(engine::InputField* focused) {
   field_ = focused;
   // Text input (and an on-screen keyboard, where there is one) is on while a field has the focus.

@@ -199,6 +199,7 @@ void WindowLoop::Begin() {
 }
 
 double WindowLoop::Tick() {
+  textEntry_.TakeTyped();
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
   if (closed_ || engine_.quitting()) return -1;

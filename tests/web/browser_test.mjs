@@ -132,10 +132,11 @@ async function main() {
     check(await waitFor(() => page.evaluate(() => document.activeElement.id === 'text-entry')),
       'the nickname field brings up the page input (the on-screen keyboard)');
     await page.keyboard.type('Webby');
-    check(await waitFor(async () => (await probe(page, 'NicknameField')).found &&
-      (await page.evaluate(() => document.getElementById('text-entry').value)) === 'Webby'), 'the typed nickname is mirrored');
+    check(await waitFor(async () => (await probe(page, 'NicknameField')).text === 'Webby'),
+      'what is typed in the page input reaches the nickname field');
     await press(page, 'CreateNickButton');
-    check(await waitFor(async () => !(await shown(page, 'LoginPanel'))), 'the nickname is taken and the game opens');
+    check(await waitFor(async () => !(await shown(page, 'LoginPanel'))),
+      `the nickname is taken and the game opens (${JSON.stringify(await probe(page, 'Canvas/InformText/Rise/Text'))})`);
 
     const before = await coins(page);
     await press(page, 'Canvas/MainPanel/SpinPanel/SpinButton');

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "frontend/view/hit_test.h"
 #include "frontend/view/view.h"
@@ -38,6 +39,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* berrimax_probe(const char* path) {
     const engine::Vec2 centre = frontend::ScreenCentreOf(view, *object);
     out = {{"found", true}, {"active", object->activeInHierarchy()}, {"x", centre.x}, {"y", centre.y}};
     if (const auto* label = object->GetComponent<engine::Label>()) out["text"] = label->text;
+    if (const auto* field = object->GetComponent<engine::InputField>()) out["text"] = field->text();
   }
   answer = out.dump();
   return answer.c_str();

@@ -32,20 +32,24 @@ EM_JS(char*, berrimax_take_text_entry, (int* submitted), {
 namespace frontend {
 
 void TextEntry::Follow(engine::InputField* focused) {
-  if (focused != field_) {
-    if (focused)
-      berrimax_show_text_entry(focused->text().c_str());
-    else
-      berrimax_hide_text_entry();
-    field_ = focused;
-  }
-  if (!field_) return;
+  if (focused == field_.get()) return;
+  TakeTyped();  // what was typed for the field that had the focus
+  if (focused)
+    berrimax_show_text_entry(focused->text().c_str());
+  else
+    berrimax_hide_text_entry();
+  field_ = focused;
+}
+
+void TextEntry::TakeTyped() {
+  engine::InputField* field = field_.get();
+  if (!field) return;
   int submitted = 0;
   if (char* text = berrimax_take_text_entry(&submitted)) {
-    if (field_->text() != text) field_->SetText(text);
+    if (field->text() != text) field->SetText(text);
     std::free(text);
   }
-  if (submitted) field_->Submit();
+  if (submitted) field->Submit();
 }
 
 }  // namespace frontend
