@@ -28,6 +28,8 @@ void AccountServices::SetShareSheet(std::shared_ptr<platform::share::ShareSheet>
   shareSheet = std::move(sheet);
 }
 
+bool AccountServices::GoogleSignInOffered() { return engine::Current().settings().Get<bool>("signin.offered", true); }
+
 std::string AccountServices::GoogleWebClientId() {
   return engine::Current().settings().Get<std::string>("signin.webClientId", kDefaultWebClientId);
 }

@@ -23,4 +23,7 @@ class AccountServices {
 
   // The OAuth client id of the game's Google project (setting "signin.webClientId").
   static std::string GoogleWebClientId();
+  // Whether the game offers Google sign-in (the setting "signin.offered"): not where no
+  // sign-in can be made, as in the browser build, which carries no signing key.
+  static bool GoogleSignInOffered();
 };

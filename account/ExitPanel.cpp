@@ -61,7 +61,7 @@ void ExitPanel::OnDisable() {
 
 void ExitPanel::ShowAccount() {
   const std::optional<std::string> email = LoginPanel::accountEmail();
-  if (connectButtonGO) connectButtonGO->SetActive(IsGuest(email));
+  if (connectButtonGO) connectButtonGO->SetActive(IsGuest(email) && AccountServices::GoogleSignInOffered());
   if (accountLabel) accountLabel->text = IsGuest(email) ? std::string(kGuestAccountText) : kAccountPrefix + *email;
 }
 

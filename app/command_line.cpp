@@ -60,6 +60,7 @@ std::string CheckCombination(const CommandLine& o) {
   if (o.script) return "--script needs --headless";
   if (o.dump) return "--dump needs --headless";
   if (o.screenshot) return "--screenshot needs --headless";
+  if (o.bakeArt) return "--bake-art needs --headless";
   return "";
 }
 
@@ -99,7 +100,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     const bool known = name == "--scene" || name == "--seed" || name == "--data-dir" || name == "--settings" ||
-                       name == "--size" || name == "--script" || name == "--dump" || name == "--screenshot";
+                       name == "--size" || name == "--script" || name == "--dump" || name == "--screenshot" ||
+                       name == "--bake-art";
     if (!known) {
       if (!name.starts_with("-")) return fail("unexpected argument '" + name + "' (see --help)");
       return fail("unknown option '" + name + "' (see --help)");
@@ -125,6 +127,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.script = value;
     } else if (name == "--dump") {
       o.dump = value;
+    } else if (name == "--bake-art") {
+      o.bakeArt = value;
     } else {
       o.screenshot = value;
     }
@@ -172,6 +176,8 @@ std::string UsageText() {
          "                      presses at design pixels from the screen's centre, y up\n"
          "  --dump FILE|-       write the scene as JSON when the run ends\n"
          "  --screenshot FILE   save a PNG of the last frame when the run ends\n"
+         "  --bake-art DIR      keep every raster the run draws in DIR, and all other art at its\n"
+         "                      own size: the browser build's art (scripts/build-web.sh)\n"
          "\n"
          "Exit codes: 0 done; 1 an expect failed, or no window could be opened;\n"
          "2 a bad option, file, script line, object path or a press no player could make;\n"

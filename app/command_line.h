@@ -2,6 +2,7 @@
 // The berrimax command line:
 //   berrimax [play] [--scene NAME] [--seed N] [--data-dir DIR] [--settings FILE] [--size WxH]
 //   berrimax --headless [same options] [--script FILE|-] [--dump FILE|-] [--screenshot FILE.png]
+//                       [--bake-art DIR]
 // Options take their value as the next word or after '=' (--seed=7).
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct CommandLine {
   std::optional<std::string> script;      // a file, or "-" for standard input
   std::optional<std::string> dump;        // a file, or "-" for standard output
   std::optional<std::string> screenshot;  // a PNG file
+  // Keeps every raster the run draws in this raster cache folder, and every other art at its
+  // own size, for the browser build.
+  std::optional<std::filesystem::path> bakeArt;
 };
 
 struct ParsedCommandLine {

@@ -7,6 +7,7 @@
 #include "engine/core/regular_file.h"
 #include "frontend/script/script_runner.h"
 #if BERRIMAX_HAS_SDL
+#include "frontend/sdl/art_bake.h"
 #include "frontend/sdl/offscreen_renderer.h"
 #endif
 
@@ -69,7 +70,7 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options, SceneBuilder
 
   frontend::ScreenshotWriter screenshot;
 #if BERRIMAX_HAS_SDL
-  frontend::OffscreenRenderer offscreen(artDir, engine.log());
+  frontend::OffscreenRenderer offscreen(artDir, engine.log(), options.bakeArt.value_or(std::filesystem::path()));
   screenshot = [&](const std::filesystem::path& file, std::string* error) {
     return offscreen.Screenshot(engine, file, error);
   };
@@ -88,6 +89,9 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options, SceneBuilder
   }
 
   std::string error;
+#if BERRIMAX_HAS_SDL
+  if (options.bakeArt && !frontend::BakeEveryArt(artDir, *options.bakeArt, engine.log(), &error)) return Fail(error);
+#endif
   if (options.dump && !frontend::WriteTextFile(*options.dump, frontend::DumpText(engine), &error)) return Fail(error);
   if (options.screenshot) {
     if (!screenshot) return Fail("--screenshot needs the drawing front end, which this build lacks");

@@ -41,6 +41,8 @@ constexpr SettingRule kRules[] = {
     {"store.priceListFile", Kind::kText},
     {"store.privateKeyFile", Kind::kText},
     {"store.failInitialization", Kind::kText},
+    {"store.unavailableNotice", Kind::kText},
+    {"signin.offered", Kind::kSwitch},
     {"ads.bannerUnitId", Kind::kText},
     {"ads.rewardedUnitId1", Kind::kText},
     {"ads.rewardedUnitId2", Kind::kText},

@@ -2,12 +2,12 @@
 // file it cannot use is moved aside whole (nothing lost); and whatever it loaded comes back
 // exactly after a save and a reload, the entries of unknown shape included.
 
-#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <variant>
 
+#include "engine/core/compat/bit_cast.h"
 #include "engine/core/log.h"
 #include "engine/core/preference_store.h"
 #include "support/check.h"
@@ -22,7 +22,8 @@ bool SameEntries(const engine::PreferenceStore& a, const engine::PreferenceStore
     const auto found = b.entries().find(key);
     if (found == b.entries().end() || found->second.index() != value.index()) return false;
     if (const float* x = std::get_if<float>(&value)) {
-      if (std::bit_cast<std::uint32_t>(*x) != std::bit_cast<std::uint32_t>(std::get<float>(found->second)))
+      if (engine::compat::BitCast<std::uint32_t>(*x) !=
+          engine::compat::BitCast<std::uint32_t>(std::get<float>(found->second)))
         return false;
     } else if (found->second != value) {
       return false;

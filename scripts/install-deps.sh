@@ -8,14 +8,14 @@ packages=(
   nlohmann-json3-dev libssl-dev
   libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libcpp-httplib-dev
+  libsqlite3-dev libcpp-httplib-dev zlib1g-dev
   libpq-dev postgresql-15 redis-server libhiredis-dev
   libutf8proc-dev
   clang-14 libclang-rt-14-dev llvm-14
   jq
   xvfb xauth
   python3
-  chromium nodejs npm
+  emscripten tcl dpkg-dev nodejs npm chromium
 )
 
 missing=()

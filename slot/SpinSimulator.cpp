@@ -1,13 +1,13 @@
 #include "slot/SpinSimulator.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <random>
 #include <thread>
 
+#include "engine/core/compat/available_cores.h"
+#include "engine/core/compat/joining_thread.h"
 #include "slot/BoardDraw.h"
 #include "slot/SpinCounts.h"
 
@@ -68,11 +68,7 @@ void SpinTally::Merge(const SpinTally& other) {
   AddArrays(bonusWinSum, other.bonusWinSum);
 }
 
-int AvailableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
+int AvailableCores() { return engine::compat::AvailableCores(); }
 
 namespace {
 
@@ -135,7 +131,7 @@ SpinTally SimulateSpins(SlotGameType mode, int symbols, const SimulationOptions&
     result = std::move(tally);
   };
   {
-    std::vector<std::jthread> pool;
+    std::vector<engine::compat::JoiningThread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work, std::ref(tallies[static_cast<std::size_t>(t)]));
     work(tallies[0]);
   }

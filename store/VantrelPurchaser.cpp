@@ -27,6 +27,12 @@ engine::Log& Log() { return engine::Current().log(); }
 // A purchase not validated is asked about again after this long, then twice as long each time.
 constexpr double kFirstRetrySeconds = 5.0;
 constexpr double kLongestRetrySeconds = 60.0;
+// What a press on a pack says while the store is closed: the setting "store.unavailableNotice"
+// where the build tells why (the browser sells no packs), else that the store did not start.
+std::string UnavailableNotice() {
+  const auto notice = engine::Current().settings().Get<std::string>("store.unavailableNotice", "");
+  return notice.empty() ? "Fail to iap initialize. Please try later..." : notice;
+}
 
 const IapInfo* Lookup(const std::string& identifier) {
   const auto& dic = IapInfoParser::Instance()->realIapDic;
@@ -102,7 +108,7 @@ void VantrelPurchaser::Buy(IapInfo::CATEGORY category, std::function<void()> the
 void VantrelPurchaser::Buy(const std::string& identifier, std::function<void()> theAction) {
   if (!IsInitialized()) {
     if (UIController* hub = UIController::Instance())
-      if (hub->informText) hub->informText->ShowText("Fail to iap initialize. Please try later...");
+      if (hub->informText) hub->informText->ShowText(UnavailableNotice());
     Analytics().LogEventWithString(Category::IAP, "buy_fail", "error", "client_ban");
     return;
   }

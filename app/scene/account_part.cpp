@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "account/AccountServices.h"
 #include "account/ExitPanel.h"
 #include "account/LoginPanel.h"
 #include "account/RankCell.h"
@@ -81,8 +82,10 @@ engine::GameObject* BuildLoginButtons(LoginPanel& panel, engine::GameObject* roo
   engine::GameObject* buttons = Place("LoginButtonsRoot", root, {0, -300, 0}, {900, 600});
   AddLabel("SignInHint", buttons, {0, 200, 0}, {900, 70}, 40, "Sign in to keep your coins on every device")->color =
       kSoft;
-  OnClick(AddMarkedButton("GoogleLoginButton", buttons, {0, 60, 0}, "buttons/google", "Sign in with Google", kDark),
-          &panel, &LoginPanel::GoogleLogin);
+  engine::Button* google =
+      AddMarkedButton("GoogleLoginButton", buttons, {0, 60, 0}, "buttons/google", "Sign in with Google", kDark);
+  OnClick(google, &panel, &LoginPanel::GoogleLogin);
+  google->gameObject().SetActive(AccountServices::GoogleSignInOffered());
   OnClick(AddMarkedButton("GuestLoginButton", buttons, {0, -140, 0}, "buttons/guest", "Play as Guest", kDark), &panel,
           &LoginPanel::GuestLoginAction);
   panel.appleSignButton =

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "backend/operator/operator_commands.h"
@@ -13,6 +14,7 @@
 #include "backend/server/request_log.h"
 #include "backend/server/server_options.h"
 #include "backend/server/startup_checks.h"
+#include "backend/server/web_files_http.h"
 #include "backend/service.h"
 
 namespace {
@@ -21,9 +23,14 @@ using namespace backend;
 using namespace backend::server;
 
 // Every method on every path goes to the service, so unknown routes and wrong methods get the
-// service's own 404 and 405 answers.
-HttpFrontEnd::Handler Route(Service& service) {
-  return [&service](const HttpRequest& request) { return WriteAnswer(service.Handle(ToServiceRequest(request))); };
+// service's own 404 and 405 answers; with --web, the browser game's page and files first.
+HttpFrontEnd::Handler Route(Service& service, const WebFiles* web) {
+  return [&service, web](const HttpRequest& request) {
+    if (web) {
+      if (auto page = ServeWebFile(*web, request)) return std::move(*page);
+    }
+    return WriteAnswer(service.Handle(ToServiceRequest(request)));
+  };
 }
 
 // Waits for SIGTERM or SIGINT on a thread of its own (both are blocked everywhere else), then
@@ -62,6 +69,12 @@ int Run(const ServerOptions& options) {
     std::fprintf(stderr, "berrimax-server: %s\n", refusal->c_str());
     return 2;
   }
+  if (!options.webDir.empty()) {
+    if (const std::string why = WebFiles::Check(options.webDir); !why.empty()) {
+      std::fprintf(stderr, "berrimax-server: --web: %s\n", why.c_str());
+      return 2;
+    }
+  }
   config.development = options.development;
   if (options.development) log.Note("development server (--dev): the development keys are trusted");
   if (config.signin.clientIds.empty() && config.signin.webClientId.empty()) {
@@ -89,10 +102,13 @@ int Run(const ServerOptions& options) {
     return 1;
   }
 
+  std::optional<WebFiles> web;
+  if (!options.webDir.empty()) web.emplace(options.webDir, options.development);
+
   RaiseDescriptorLimit();
   FrontEndOptions frontEnd = options.http;
   frontEnd.workers = options.threads;
-  HttpFrontEnd http(Route(**service), frontEnd, &log);
+  HttpFrontEnd http(Route(**service, web ? &*web : nullptr), frontEnd, &log);
   std::string refused = http.Listen(options.host, options.port);
   if (!refused.empty()) {
     std::fprintf(stderr, "berrimax-server: %s\n", refused.c_str());

@@ -60,8 +60,8 @@ bool IsFrontEndFlag(const std::string& flag) {
 
 std::string ServerUsage() {
   return "Usage: berrimax-server [--listen HOST:PORT] [--db FILE] [--config FILE] [--threads N]\n"
-         "                      [--redis URL] [--db-connections N] [--dev] [--operator-listen HOST:PORT]\n"
-         "                      [--operator-listen-any-host] [HTTP limits]\n"
+         "                      [--redis URL] [--db-connections N] [--dev] [--web DIR]\n"
+         "                      [--operator-listen HOST:PORT] [--operator-listen-any-host] [HTTP limits]\n"
          "       berrimax-server --backup FILE [--db FILE] | --add-operator NAME [--db FILE|URL]\n"
          "The Berrimax game back-end over HTTP and JSON.\n"
          "  --listen HOST:PORT  address to serve (default 127.0.0.1:8750; port 0 picks a free one)\n"
@@ -78,6 +78,8 @@ std::string ServerUsage() {
          "                      127.0.0.1:8751; loopback only unless --operator-listen-any-host)\n"
          "  --backup FILE       copy the SQLite database to FILE (made 0600) while a server runs, and exit\n"
          "  --add-operator NAME make a console account; its password is read from standard input\n"
+         "  --web DIR           also serve the browser game from DIR (scripts/build-web.sh makes it) at this\n"
+         "                      address, so the game's back-end is this server\n"
          "HTTP limits (see docs/backend.md):\n"
          "  --max-head-bytes N  request line and headers at most N bytes, else 431 (default 32768)\n"
          "  --max-headers N     at most N request headers, else 431 (default 100)\n"
@@ -126,7 +128,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
       continue;
     }
     if (flag != "--listen" && flag != "--db" && flag != "--config" && flag != "--threads" && flag != "--redis" &&
-        flag != "--db-connections" && flag != "--operator-listen" && flag != "--backup" && flag != "--add-operator") {
+        flag != "--db-connections" && flag != "--operator-listen" && flag != "--backup" && flag != "--add-operator" &&
+        flag != "--web") {
       return BadParameter("Unknown argument: " + flag);
     }
     if (i + 1 >= arguments.size()) return BadParameter(flag + " needs a value.");
@@ -151,6 +154,8 @@ Result<ServerOptions> ParseServerOptions(const std::vector<std::string>& argumen
         return BadParameter("--redis takes redis://HOST:PORT or unix:///PATH/TO/SOCKET.");
       }
       options.redisUrl = value;
+    } else if (flag == "--web") {
+      options.webDir = value;
     } else if (flag == "--config") {
       options.configPath = value;
     } else if (flag == "--db-connections") {

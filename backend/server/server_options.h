@@ -19,6 +19,7 @@ struct ServerOptions {
   int threads = 64;        // request workers
   int databaseConnections = static_cast<int>(storage::kDefaultPostgresConnections);  // PostgreSQL only
   bool development = false;  // --dev: trust the development keys every copy of the game carries
+  std::string webDir;        // the browser game's page and files; empty = none
   bool help = false;
   FrontEndOptions http;  // the HTTP front end's limits; its workers are `threads`
   // The operator address (/metrics and the console): loopback unless operatorAnyHost.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/private_files.h"
+#include "engine/core/saved_files.h"
 
 namespace engine {
 
@@ -68,6 +69,7 @@ std::string WriteFileAtomically(const fs::path& file, const std::string& text) {
     ::unlink(temp.c_str());
   }
   if (failure.empty()) failure = SyncDirectory(dir);
+  if (failure.empty()) SavedFilesChanged();
   return failure;
 }
 

@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +16,9 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/bounded_json.h"
+#include "engine/core/compat/bit_cast.h"
+#include "engine/core/compat/float_chars.h"
+#include "engine/core/compat/rename_no_replace.h"
 #include "engine/core/log.h"
 #include "engine/core/regular_file.h"
 
@@ -37,13 +38,13 @@ constexpr int kMaxDepth = 32;
 json FloatJson(float x) {
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-  char text[32];
-  const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+  const std::string text = compat::ShortestText(x);
   double shortest = 0;
-  std::from_chars(text, end, shortest);
+  compat::ReadNumber(text.data(), text.data() + text.size(), shortest);
   // The file is read back through a double, and for a few floats (7.038531e-26 is one) the
   // shortest decimal rounds twice to the float next door; their exact value is written instead.
-  if (std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) == std::bit_cast<std::uint32_t>(x)) return shortest;
+  if (compat::BitCast<std::uint32_t>(static_cast<float>(shortest)) == compat::BitCast<std::uint32_t>(x))
+    return shortest;
   return static_cast<double>(x);
 }
 
@@ -106,7 +107,7 @@ bool SameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b)
   if (a.index() != b.index()) return false;
   // Bit for bit, so that -0 replaces 0 and NaN does not count as a change forever.
   if (auto* f = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return compat::BitCast<std::uint32_t>(*f) == compat::BitCast<std::uint32_t>(std::get<float>(b));
   return a == b;
 }
 
@@ -114,7 +115,7 @@ bool SameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b)
 
 // Renames without replacing an existing `to`; false with errno set (EEXIST when taken).
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (compat::RenameNoReplace(from.c_str(), to.c_str()) == 0) return true;
   if (errno != EINVAL) return false;
   // A file system without RENAME_NOREPLACE: check first; the data directory has one user.
   std::error_code ec;

@@ -15,6 +15,9 @@ std::string MakePrivateDirectories(const std::filesystem::path& dir) {
   std::filesystem::path partial;
   for (const std::filesystem::path& part : dir) {
     partial /= part;
+    // A folder there already is left alone: some file systems refuse even to try to make it
+    // again (the browser's answers EINVAL for the root).
+    if (std::filesystem::is_directory(partial, ec)) continue;
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
       return "cannot create the directory " + partial.string() + ": " + std::strerror(errno);
   }

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
+bool Routine::ChildAwaiter::await_suspend(compat::coroutine_handle<promise_type> parent) {
   parent.promise().child = child;
   child.resume();
   if (child.promise().done) {

@@ -12,12 +12,13 @@
 // The scheduler (RoutineScheduler) resumes a waiting routine when its wait is over, during
 // the frame's routine phase (or at the end of the frame for EndOfFrame).
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/compat/coroutine.h"
 
 namespace engine {
 
@@ -35,20 +36,20 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    std::coroutine_handle<promise_type> child;  // routine this one awaits, driven first
+    compat::coroutine_handle<promise_type> child;  // routine this one awaits, driven first
     std::exception_ptr error;
     bool done = false;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
+    Routine get_return_object() { return Routine(compat::coroutine_handle<promise_type>::from_promise(*this)); }
+    compat::suspend_always initial_suspend() noexcept { return {}; }
+    compat::suspend_always final_suspend() noexcept {
       done = true;
       return {};
     }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = compat::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -71,7 +72,7 @@ class Routine {
   struct ChildAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.promise().done; }
-    bool await_suspend(std::coroutine_handle<promise_type> parent);  // false: child already ended
+    bool await_suspend(compat::coroutine_handle<promise_type> parent);  // false: child already ended
     void await_resume() const {
       if (child && child.promise().error) std::rethrow_exception(child.promise().error);
     }
@@ -90,7 +91,7 @@ class Routine {
 struct WaitAwaiter {
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(wait); }
+  void await_suspend(compat::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(wait); }
   void await_resume() const noexcept {}
 };
 

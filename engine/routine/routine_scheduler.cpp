@@ -89,7 +89,7 @@ void RoutineScheduler::Resume(RoutinePhase phase, Log& log) {
       Erase(index);
       continue;
     }
-    const auto handle = running_[index].handle;
+    auto handle = running_[index].handle;
     resuming_ = handle;
     resumingStopped_ = false;
     const bool ended = Drive(handle, phase);

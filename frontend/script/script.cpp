@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/compat/float_chars.h"
 #include "engine/core/log.h"
 
 namespace frontend {
@@ -150,7 +151,7 @@ constexpr CommandName kCommands[] = {
 
 bool ParseSeconds(const std::string& word, double* out) {
   double value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  const auto [end, error] = engine::compat::ReadNumber(word.data(), word.data() + word.size(), value);
   if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value) || value < 0) return false;
   *out = value;
   return true;
@@ -166,7 +167,7 @@ bool ParseCount(const std::string& word, int* out) {
 
 bool ParseCoordinate(const std::string& word, float* out) {
   float value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  const auto [end, error] = engine::compat::ReadNumber(word.data(), word.data() + word.size(), value);
   if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return false;
   *out = value;
   return true;

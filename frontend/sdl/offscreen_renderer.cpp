@@ -28,10 +28,11 @@ SDL_Surface* OffscreenRenderer::Render(engine::Engine& engine, std::string* erro
       surface_.reset();
       return nullptr;
     }
-    scene_ = std::make_unique<SceneRenderer>(renderer_, artDir_, *log_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, artDir_, *log_, rasterCacheDir_);
   }
   scene_->Draw(engine);
   SDL_RenderPresent(renderer_);
+  if (!rasterCacheDir_.empty()) scene_->WriteCache();
   return surface_.get();
 }
 

@@ -20,7 +20,9 @@ namespace frontend {
 
 class OffscreenRenderer {
  public:
-  OffscreenRenderer(std::filesystem::path artDir, engine::Log& log) : artDir_(std::move(artDir)), log_(&log) {}
+  // With `rasterCacheDir`, every raster drawn is also kept there (see raster_cache.h).
+  OffscreenRenderer(std::filesystem::path artDir, engine::Log& log, std::filesystem::path rasterCacheDir = {})
+      : artDir_(std::move(artDir)), rasterCacheDir_(std::move(rasterCacheDir)), log_(&log) {}
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
   ~OffscreenRenderer();
@@ -36,6 +38,7 @@ class OffscreenRenderer {
   void Release();
 
   std::filesystem::path artDir_;
+  std::filesystem::path rasterCacheDir_;
   engine::Log* log_;
   SurfacePtr surface_;
   SDL_Renderer* renderer_ = nullptr;

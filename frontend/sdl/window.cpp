@@ -9,10 +9,13 @@
 #include <optional>
 #include <thread>
 
+#include "engine/core/compat/joining_thread.h"
 #include "frontend/sdl/audio_output.h"
+#include "frontend/sdl/frame_driver.h"
 #include "frontend/sdl/raster_cache.h"
 #include "frontend/sdl/renderer_choice.h"
 #include "frontend/sdl/scene_renderer.h"
+#include "frontend/sdl/text_entry.h"
 #include "frontend/view/frame_signature.h"
 #include "frontend/view/hit_test.h"
 #include "frontend/view/pointer_router.h"
@@ -36,11 +39,14 @@ class WindowLoop {
         scene_(renderer, options.artDir, engine.log(), options.rasterCacheDir),
         onPresented_(options.onPresented) {}
 
-  void Run();
+  // The first frame; then Tick once a frame (seconds until the next step is due, negative when
+  // the game is over); then Finish.
+  void Begin();
+  double Tick();
+  void Finish();
 
  private:
   void Present();
-  void WaitForNextStep(double behind);
   void Handle(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& key);
   void Pointer(bool down, engine::Vec2 pixels);
@@ -55,10 +61,14 @@ class WindowLoop {
   std::optional<AudioOutput> audio_;  // opened once the first frame is up
   std::function<void(SDL_Renderer*)> onPresented_;
   PointerRouter router_;
+  TextEntry textEntry_;
   SDL_FingerID finger_ = -1;  // the touch that acts as the pointer
   bool closed_ = false;
   bool exposed_ = true;                 // the window must be drawn again whatever it shows
   std::optional<std::uint64_t> shown_;  // the signature of the frame on screen
+  double frequency_ = 1;                // of the performance counter
+  Uint64 last_ = 0;                     // when the last tick looked at the clock
+  double behind_ = 0;                   // real seconds not yet stepped
 };
 
 void WindowLoop::UpdateScreen() {
@@ -92,11 +102,7 @@ void WindowLoop::Pointer(bool down, engine::Vec2 pixels) {
     router_.Release(hit);
 }
 
-void WindowLoop::FollowFocus() {
-  // Text input (and an on-screen keyboard, where there is one) is on while a field has the focus.
-  const bool wanted = router_.Focused(engine_.scene()) != nullptr;
-  if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
-}
+void WindowLoop::FollowFocus() { textEntry_.Follow(router_.Focused(engine_.scene())); }
 
 void WindowLoop::HandleKey(const SDL_KeyboardEvent& key) {
   engine::Input& input = engine_.input();
@@ -188,44 +194,40 @@ void WindowLoop::Present() {
   scene_.WriteCache();
 }
 
-// Sleeps until the next step is due or an event comes in.
-void WindowLoop::WaitForNextStep(double behind) {
-  const int ms = static_cast<int>(std::ceil((engine::Clock::kFrameSeconds - behind) * 1000));
-  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);  // leaves the event queued for the loop
-}
-
-void WindowLoop::Run() {
+void WindowLoop::Begin() {
   UpdateScreen();
   SDL_StopTextInput();
   // The first frame shows the scene as its first step leaves it: started, with its numbers.
   engine_.Step();
   Present();
   audio_.emplace(engine_.log());  // the sound device opens after the first frame is up
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  double behind = 0;  // real seconds not yet stepped
-  while (!closed_ && !engine_.quitting()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
-    if (closed_) break;
+  frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  last_ = SDL_GetPerformanceCounter();
+}
 
-    const Uint64 now = SDL_GetPerformanceCounter();
-    // After a stall (a dragged window, a debugger) the game goes on instead of racing to catch up.
-    behind = std::min(behind + static_cast<double>(now - last) / frequency, 0.25);
-    last = now;
-    if (behind < engine::Clock::kFrameSeconds) {
-      WaitForNextStep(behind);
-      continue;
-    }
-    while (behind >= engine::Clock::kFrameSeconds && !engine_.quitting()) {
-      engine_.Step();
-      behind -= engine::Clock::kFrameSeconds;
-    }
-    FollowFocus();
-    audio_->Update(engine_.scene(), engine_.clock().unscaledTime());
-    Present();
-    ++engine_.application().framesDrawn;
+double WindowLoop::Tick() {
+  textEntry_.TakeTyped();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  if (closed_ || engine_.quitting()) return -1;
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  // After a stall (a dragged window, a debugger) the game goes on instead of racing to catch up.
+  behind_ = std::min(behind_ + static_cast<double>(now - last_) / frequency_, 0.25);
+  last_ = now;
+  if (behind_ < engine::Clock::kFrameSeconds) return engine::Clock::kFrameSeconds - behind_;
+  while (behind_ >= engine::Clock::kFrameSeconds && !engine_.quitting()) {
+    engine_.Step();
+    behind_ -= engine::Clock::kFrameSeconds;
   }
+  FollowFocus();
+  audio_->Update(engine_.scene(), engine_.clock().unscaledTime());
+  Present();
+  ++engine_.application().framesDrawn;
+  return engine::Clock::kFrameSeconds - behind_;
+}
+
+void WindowLoop::Finish() {
   if (!engine_.quitting()) engine_.Quit();
 }
 
@@ -249,9 +251,12 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // In a browser page the game hears the keys typed on its canvas, not those typed into the
+  // page's own inputs (the nickname's hidden input hands its text over by itself).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
   // Joined on every way out, before the engine is touched. The art the last start's first frame
   // read is asked for first, so that a cold start reads it from disk while SDL starts.
-  std::jthread preparing([&options] {
+  engine::compat::JoiningThread preparing([&options] {
     RasterCache::Prefetch(options.rasterCacheDir);
     if (options.prepare) options.prepare();
   });
@@ -278,14 +283,18 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   engine.application().setClipboardText = [](const std::string& text) {
     return SDL_SetClipboardText(text.c_str()) == 0;
   };
-  {
-    WindowLoop loop(engine, window, renderer, options);
-    loop.Run();
-  }
-  engine.application().setClipboardText = nullptr;
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+  // In the browser the frames go on after this returns, so the loop outlives this call.
+  auto* loop = new WindowLoop(engine, window, renderer, options);
+  loop->Begin();
+  DriveFrames([loop] { return loop->Tick(); },
+              [loop, &engine, window, renderer] {
+                loop->Finish();
+                delete loop;
+                engine.application().setClipboardText = nullptr;
+                SDL_DestroyRenderer(renderer);
+                SDL_DestroyWindow(window);
+                SDL_Quit();
+              });
   return true;
 }
 

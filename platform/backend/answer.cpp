@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/core/compat/float_chars.h"
+
 namespace platform::backend {
 
 namespace {
@@ -17,7 +19,7 @@ json NumberFromText(const std::string& text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, whole);
   if (ec == std::errc() && ptr == end) return whole;
   double real = 0;
-  auto [rptr, rec] = std::from_chars(text.data(), end, real);
+  auto [rptr, rec] = engine::compat::ReadNumber(text.data(), end, real);
   if (rec == std::errc() && rptr == end && !text.empty()) return real;
   return nullptr;
 }

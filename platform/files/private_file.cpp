@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/saved_files.h"
+
 namespace platform {
 
 namespace {
@@ -51,7 +53,9 @@ bool WriteToDescriptor(const std::filesystem::path& file, int flags, const std::
 
 bool AppendPrivateLine(const std::filesystem::path& file, const std::string& line, std::string* error) {
   if (!MakeFolder(file, error)) return false;
-  return WriteToDescriptor(file, O_CREAT | O_APPEND, line + "\n", error);
+  if (!WriteToDescriptor(file, O_CREAT | O_APPEND, line + "\n", error)) return false;
+  engine::SavedFilesChanged();
+  return true;
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/saved_files.h"
+
 namespace platform {
 
 namespace {
@@ -94,6 +96,7 @@ bool WritePrivateFile(const std::filesystem::path& file, const std::string& text
     ::fsync(dir);
     ::close(dir);
   }
+  engine::SavedFilesChanged();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/private_files.h"
+#include "engine/core/saved_files.h"
 #include "platform/analytics/event_line.h"
 
 namespace platform {
@@ -81,6 +82,7 @@ bool SaveReviewAnswer(const std::filesystem::path& file, const ReviewAnswer& ans
     return Fail(error, why);
   }
   SyncDirectory(file.parent_path());
+  engine::SavedFilesChanged();
   return true;
 }
 

@@ -67,6 +67,14 @@ TEST_F(LoginPanelTest, NoStoredSessionOffersTheLoginButtons) {
   EXPECT_TRUE(Logged("login fail"));
 }
 
+// A build that can make no Google sign-in (the browser's, with no signing key) offers guest play only.
+TEST_F(LoginPanelTest, GoogleSignInIsOfferedOnlyWhereItCanBeMade) {
+  engine.settings().Set("signin.offered", false);
+  BuildForNewPlayer();
+  EXPECT_TRUE(Shown(kGuest));
+  EXPECT_FALSE(Shown(kGoogle));
+}
+
 TEST_F(LoginPanelTest, TwoRefusalsDeleteTheIdentityTwiceWithOneRetry) {
   BuildForNewPlayer();
   backend->Script("GuestLogin", Answer::Failure("401", "BadUnauthorizedException", "Who are you?"));

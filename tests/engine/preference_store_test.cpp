@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/compat/bit_cast.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -72,7 +72,7 @@ unsigned ModeOf(const fs::path& path) {
   return info.st_mode & 0777;
 }
 
-std::uint32_t Bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t Bits(float x) { return engine::compat::BitCast<std::uint32_t>(x); }
 
 TEST(PreferenceStore, EveryKindSurvivesAReopenExactly) {
   ScratchDir dir;
@@ -90,7 +90,7 @@ TEST(PreferenceStore, EveryKindSurvivesAReopenExactly) {
       {"lowest", -FLT_MAX},
       {"pastExactIntegers", 16777218.0f},
       // Its shortest decimal, read through a double, lands on the next float.
-      {"doubleRounding", std::bit_cast<float>(std::uint32_t{0x15ae43fd})},
+      {"doubleRounding", engine::compat::BitCast<float>(std::uint32_t{0x15ae43fd})},
       {"infinity", std::numeric_limits<float>::infinity()},
       {"minusInfinity", -std::numeric_limits<float>::infinity()},
   };

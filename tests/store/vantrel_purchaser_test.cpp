@@ -51,6 +51,15 @@ TEST_F(PurchaserTest, FailedStartLogsTheReasonAndEveryBuyIsRefused) {
   EXPECT_EQ(Toast(), "Fail to iap initialize. Please try later...");
 }
 
+// Where the build says why the store is closed (the browser sells no packs), a pack says that.
+TEST_F(PurchaserTest, AClosedStoreSaysTheNoticeTheBuildGives) {
+  engine.settings().Set("store.unavailableNotice", "Packs are not sold in the browser.");
+  store->FailToStart(platform::InitializationFailureReason::PurchasingUnavailable);
+  purchaser().Buy(IapInfo::CATEGORY::COIN2);
+  EXPECT_EQ(Toast(), "Packs are not sold in the browser.");
+  EXPECT_TRUE(store->purchasesStarted.empty());
+}
+
 TEST_F(PurchaserTest, ValidCoinPurchaseCreditsAtOnceAndToastsOneFrameLater) {
   backend->SetAccountInDate("2026-12-24T21:05:00.123456Z-1a2b3c4d");
   store->Ready();

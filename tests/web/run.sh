@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The browser build's tests: builds it (scripts/build-web.sh, into build-web/, with the art
+# baked by build/), runs the game's pure suites as wasm under node, then plays the real page in
+# headless Chromium against a berrimax-server from build/ (tests/web/browser_test.mjs).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+host="${BERRIMAX_HOST_BUILD:-$root/build}"
+web="${BERRIMAX_WEB_BUILD:-$root/build-web}"
+BERRIMAX_HOST_BUILD="$host" bash "$root/scripts/build-web.sh" "$web"
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+cmake --build "$web" -j "${BERRIMAX_WEB_JOBS:-6}" --target engine_tests foundation_tests slot_tests store_tests account_tests
+ctest --test-dir "$web" -R '^web\.' --output-on-failure -j 5
+cmake --build "$host" --target berrimax berrimax-server
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
+node "$root/tests/web/browser_test.mjs" --server "$host/berrimax-server" --web "$web" --berrimax "$host/berrimax" \
+  --source "$root"
