@@ -33,13 +33,17 @@ berrimax_web_library(PkgConfig::SDL2 libSDL2.a)
 set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${BERRIMAX_WEB_DEPS}/include/SDL2")
 berrimax_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a libfreetype.a)
 berrimax_web_library(ZLIB::ZLIB libz.a)
+berrimax_web_library(PkgConfig::UTF8PROC libutf8proc.a)
 berrimax_web_library(GTest::gtest libgtest.a)
 berrimax_web_library(GTest::gmock libgmock.a)
 
-# What has no place in the browser: the HTTP server, the PostgreSQL and Redis connections
-# (their stores have web/ stand-ins), loading librsvg (the art is baked).
+# What has no place in the browser: the HTTP server and the operator side, the real store's
+# purchase check (the server's own), the PostgreSQL and Redis connections (their stores have
+# web/ stand-ins), loading librsvg (the art is baked).
 set(BERRIMAX_WEB_LEFT_OUT
   "/backend/server/"
+  "/backend/operator/"
+  "/backend/receipts/play_[a-z_]+\\.cpp$"
   "/backend/storage/(postgres|redis)_connection\\.cpp$"
   "/frontend/sdl/shared_library\\.cpp$")
 

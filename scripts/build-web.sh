@@ -50,7 +50,7 @@ ensure_deb_src() {
 fetch_sources() {
   mkdir -p "$deps/src"
   local pkg
-  for pkg in libsdl2 libsdl2-ttf freetype sqlite3 openssl zlib; do
+  for pkg in libsdl2 libsdl2-ttf freetype sqlite3 openssl zlib utf8proc; do
     if ! ls -d "$deps/src/$pkg"-*/ >/dev/null 2>&1 && ! ls -d "$deps/src/${pkg#lib}"*/ >/dev/null 2>&1; then
       ensure_deb_src
       say "fetching the source package $pkg"
@@ -115,6 +115,17 @@ build_zlib() {
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
 }
 
+# utf8proc, for the nicknames' normal form: one C file.
+build_utf8proc() {
+  say "building utf8proc"
+  local src work="$deps/build/utf8proc"
+  src="$(src_dir utf8proc-)"
+  rm -rf "$work" && mkdir -p "$work" "$prefix/lib" "$prefix/include"
+  emcc -O2 -pthread -DUTF8PROC_STATIC -c "$src/utf8proc.c" -o "$work/utf8proc.o"
+  emar rcs "$prefix/lib/libutf8proc.a" "$work/utf8proc.o"
+  cp "$src/utf8proc.h" "$prefix/include/"
+}
+
 build_libcrypto() {
   say "building libcrypto"
   local work="$deps/build/openssl"
@@ -140,7 +151,8 @@ copy_json_headers() {
 }
 
 build_deps() {
-  [ -f "$deps/done" ] && return
+  # Each library is built when its own file is missing, so a cache made before a library
+  # joined the list gets just that one.
   # The game's request workers are threads: every object in the wasm is built for shared memory.
   export CFLAGS="-pthread -O2" CXXFLAGS="-pthread -O2" LDFLAGS="-pthread"
   fetch_sources
@@ -151,9 +163,9 @@ build_deps() {
   [ -f "$prefix/lib/libSDL2_ttf.a" ] || build_sdl2_ttf
   [ -f "$prefix/lib/libsqlite3.a" ] || build_sqlite
   [ -f "$prefix/lib/libcrypto.a" ] || build_libcrypto
+  [ -f "$prefix/lib/libutf8proc.a" ] || build_utf8proc
   [ -f "$prefix/lib/libgtest.a" ] || build_googletest
   [ -d "$prefix/include/nlohmann" ] || copy_json_headers
-  touch "$deps/done"
 }
 
 # Debian's emscripten finds its optimiser's JavaScript modules through Debian's node folder.

@@ -103,7 +103,8 @@ int Run(const ServerOptions& options) {
   }
 
   std::optional<WebFiles> web;
-  if (!options.webDir.empty()) web.emplace(options.webDir, options.development);
+  // The page carries no signing key, so it offers no development stand-ins even beside --dev.
+  if (!options.webDir.empty()) web.emplace(options.webDir, /*development=*/false);
 
   RaiseDescriptorLimit();
   FrontEndOptions frontEnd = options.http;

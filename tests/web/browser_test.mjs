@@ -38,11 +38,12 @@ async function waitFor(condition, seconds = 60) {
 function startServer() {
   const keys = path.join(args.source, 'resources', 'dev-keys');
   const config = JSON.parse(fs.readFileSync(path.join(args.source, 'resources', 'server-config.json'), 'utf8'));
-  config.signin.publicKeyFile = path.join(keys, 'signin-dev-public.pem');
+  config.signin.developmentKeyFile = path.join(keys, 'signin-dev-public.pem');
   config.receipts.publicKeyFile = path.join(keys, 'store-dev-public.pem');
   fs.writeFileSync(path.join(work, 'config.json'), JSON.stringify(config));
   server = spawn(args.server, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'server.db'), '--config',
-    path.join(work, 'config.json'), '--threads', '8', '--web', args.web], { stdio: ['ignore', 'pipe', 'pipe'] });
+    path.join(work, 'config.json'), '--threads', '8', '--web', args.web, '--dev',
+    '--operator-listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((resolve, reject) => {
     const read = chunk => {
       serverLog += chunk;
