@@ -103,5 +103,5 @@ finish
 # The browser build in a tree of its own (build-web/, its libraries cached in build-web/deps/),
 # its art baked by build/: the pure suites as wasm under node, and the page in headless Chromium.
 echo "test: the browser build: its suites under node, and the page in headless Chromium"
-start web bash tests/web/run.sh
+BERRIMAX_WEB_JOBS=${BERRIMAX_WEB_JOBS:-$jobs} start web bash tests/web/run.sh
 finish
