@@ -402,7 +402,7 @@ bool LoginPanel::BeginConnecting() {
   if (bConnecting_) return false;
   bConnecting_ = true;
   if (UIController* hub = UIController::Instance(); hub && hub->informPanel)
-    hub->informPanel->Show(kConnectingText, kConnectingSeconds);
+    hub->informPanel->ShowWaiting(kConnectingText, kConnectingSeconds);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The timed notice: a short text that hides itself after a given time ("Preparing..." for
-// 1.5 s, say). The time runs on real, unscaled time, so a paused game still hides it.
+// 1.5 s, say). The time runs on real, unscaled time, so a paused game still hides it. A
+// waiting notice ("Connecting..." while an answer is on its way) stays until hidden and
+// breathes, so the player sees the game is alive.
 
 #include <string>
 
@@ -19,12 +21,21 @@ class InformPanel : public engine::Component {
 
   // Shows `text` for `theTime` seconds. A notice shown over another gets its full time.
   void Show(const std::string& text, float theTime);
+  // Shows `text` until Hide(), its text fading in and out on a slow beat.
+  void ShowWaiting(const std::string& text, float longest);
   // Stops the timer and hides the notice now (an answer arrived that the notice waited for).
   void Hide();
+
+  void Update() override;
 
   void RemapReferences(const engine::CloneMap& map) override;
   void InspectorFields(nlohmann::json& out) const override;
 
  private:
   engine::Routine ProcessShowInform();
+  void StopBreathing();
+
+  bool bWaiting_ = false;
+  float waitingSince_ = 0;
+  float fullAlpha_ = 1;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -332,6 +333,7 @@ TEST_F(LoginPanelTest, FramesKeepRunningWhileTheGuestLoginHangs) {
   ASSERT_TRUE(Shown(kButtons));
 
   engine.headless = false;  // as in a window: a frame waits for nothing
+  const float ownAlpha = engine.scene().Find("Canvas/InformPanel/InformLabel")->GetComponent<engine::Label>()->color.a;
   ASSERT_TRUE(Click(kGuest));
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!server.Holding() && std::chrono::steady_clock::now() < giveUp) {
@@ -340,8 +342,14 @@ TEST_F(LoginPanelTest, FramesKeepRunningWhileTheGuestLoginHangs) {
   }
   ASSERT_TRUE(server.Holding());
   const auto framesBefore = engine.clock().frameCount();
-  for (int i = 0; i < 30; ++i) Step();
-  EXPECT_EQ(engine.clock().frameCount(), framesBefore + 30);
+  auto* notice = engine.scene().Find("Canvas/InformPanel/InformLabel")->GetComponent<engine::Label>();
+  float faintest = 1, brightest = 0;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    faintest = std::min(faintest, notice->color.a), brightest = std::max(brightest, notice->color.a);
+  }
+  EXPECT_EQ(engine.clock().frameCount(), framesBefore + 60);
+  EXPECT_LT(faintest + 0.3f, brightest) << "the waiting notice breathes while the frames run";
   EXPECT_TRUE(server.Holding()) << "the frames ran while the request was held";
   EXPECT_TRUE(Shown("Canvas/InformPanel"));
   EXPECT_EQ(Text("Canvas/InformPanel/InformLabel"), "Connecting...");
@@ -356,6 +364,7 @@ TEST_F(LoginPanelTest, FramesKeepRunningWhileTheGuestLoginHangs) {
   EXPECT_TRUE(server.HoldEndedByRelease());
   EXPECT_EQ(Toast(), "Could not reach the game server.");
   EXPECT_FALSE(Shown("Canvas/InformPanel"));
+  EXPECT_FLOAT_EQ(notice->color.a, ownAlpha) << "the notice's own alpha once the wait is over";
   EXPECT_TRUE(Logged("guest login fail -->0 errmessage -->ClientRequestFailed"));
   EXPECT_EQ(server.RequestsSeen(), 1);
   engine.headless = true;
