@@ -15,8 +15,12 @@ packages=(
   jq
   xvfb xauth
   python3
-  emscripten tcl dpkg-dev nodejs npm chromium
+  emscripten tcl dpkg-dev chromium
 )
+# Node.js and npm run the browser tests. A machine may have them from another packaging
+# (NodeSource's nodejs carries its own npm and conflicts with Debian's): then those are used.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
