@@ -1,30 +1,10 @@
+#include "backend/receipts/web_address.h"
 #include "platform/backend/http_transport.h"
 
 namespace platform::backend {
 
-namespace {
-
-bool Unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_' || c == '~';
-}
-
-}  // namespace
-
-std::string PercentEncode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (Unreserved(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+// One encoder for the game's calls and the server's own: the back-end's.
+std::string PercentEncode(const std::string& text) { return ::backend::PercentEncode(text); }
 
 std::string PathWithQuery(const ::backend::Request& request) {
   // Each segment between the slashes is encoded on its own, so a name with a space or a '?'

@@ -1,20 +1,10 @@
 // The browser build's back-end: the desktop store's signed receipts, or none; the real store's
 // purchase check is the server's, which the page reaches over its own address.
+#include "backend/receipts/no_store_validator.h"
 #include "backend/receipts/receipt_validator.h"
 #include "backend/receipts/store_receipt_check.h"
 
 namespace backend {
-
-namespace {
-
-class NoStoreValidator : public ReceiptValidator {
- public:
-  Result<ValidatedReceipt> Validate(const ReceiptClaim&) override {
-    return NotImplemented("Purchases are not set up on this server.");
-  }
-};
-
-}  // namespace
 
 std::unique_ptr<ReceiptValidator> MakeReceiptValidator(const ReceiptSettings& settings) {
   if (settings.publicKeyFile.empty()) return std::make_unique<NoStoreValidator>();
