@@ -54,6 +54,7 @@ backend::Response Call(backend::Service& service, const std::string& method, con
 }
 
 // Logs in a new guest, gives it a Leaderboard row with score and enters the score in the rank.
+// Its later posts go through the route: each raises the best by one, well within reach.
 std::pair<std::string, std::string> RankedGuest(backend::Service& service, int score) {
   auto login =
       nlohmann::json::parse(Call(service, "POST", "/v1/auth/guest", {{"guestId", backend::RandomHex(16)}}, "").body);
@@ -61,8 +62,10 @@ std::pair<std::string, std::string> RankedGuest(backend::Service& service, int s
   auto row = nlohmann::json::parse(
       Call(service, "POST", "/v1/tables/Leaderboard/rows", {{"columns", {{"rich", score}}}}, access).body);
   std::string rowInDate = row["inDate"];
-  Call(service, "PUT", "/v1/ranks/" + kRankId + "/score",
-       {{"table", "Leaderboard"}, {"rowInDate", rowInDate}, {"columns", {{"rich", score}}}}, access);
+  // Straight into the store, as the seeded accounts were: the route would refuse a new account's
+  // jump to the middle of the board (no play could reach it that fast).
+  service.Storage().RaiseRankScore(kRankId, "Leaderboard", rowInDate, login["inDate"].get<std::string>(), "rich", score,
+                                   backend::SystemClock().Now());
   return {access, rowInDate};
 }
 

@@ -105,8 +105,11 @@ struct World {
     access = login["accessToken"];
     auto row = nlohmann::json::parse(
         Call(*indexed, "POST", "/v1/tables/Leaderboard/rows", {{"columns", {{"rich", 0}}}}, access).body);
-    Call(*indexed, "PUT", "/v1/ranks/" + kRankId + "/score",
-         {{"table", "Leaderboard"}, {"rowInDate", row["inDate"]}, {"columns", {{"rich", kTopScore / 2}}}}, access);
+    // Straight into the store, as the seeded players were: the route would refuse a new account's
+    // jump to the middle of the board (no play could reach it that fast).
+    indexed->Storage().RaiseRankScore(kRankId, "Leaderboard", row["inDate"].get<std::string>(),
+                                      login["inDate"].get<std::string>(), "rich", kTopScore / 2,
+                                      backend::SystemClock().Now());
   }
 
   // The first own rank finds the index not ready and starts its rebuild from the database.

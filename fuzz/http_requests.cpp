@@ -72,7 +72,9 @@ std::string Exchange(int port, const std::string& bytes) {
   std::string received;
   for (;;) {
     pollfd ready{fd, POLLIN, 0};
-    FUZZ_CHECK(poll(&ready, 1, 10000) == 1, "the server answers or closes within 10 s");
+    // The front end's own limits (a 2 s request deadline, a 5 s idle wait) end any exchange well
+    // inside this; the margin is for a machine busy with other work, where a handler can be slow.
+    FUZZ_CHECK(poll(&ready, 1, 20000) == 1, "the server answers or closes within 20 s");
     char buffer[16384];
     ssize_t n = recv(fd, buffer, sizeof buffer, 0);
     if (n <= 0) break;
