@@ -81,8 +81,9 @@ fuzz_smoke() {  # fuzz_smoke NAME
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$scratch" "fuzz/corpus/$name"
 }
 
-echo "test: the whole run takes about 7 minutes on 15 cores, longer on fewer: three builds, then"
-echo "test: the suite in each and ${fuzz_seconds}s of each fuzz harness. A line comes as each step ends."
+echo "test: the whole run takes about 13 minutes on 15 cores, longer on fewer: three builds, the"
+echo "test: suite in each and ${fuzz_seconds}s of each fuzz harness, then the browser build and its tests"
+echo "test: (its libraries are built once into build-web/deps/). A line comes as each step ends."
 echo "test: building build/, build-asan/ (clang) and build-tsan/ side by side, $third jobs each"
 start build build build
 start build-asan build build-asan -DCMAKE_CXX_COMPILER=clang++-14 -DBERRIMAX_ASAN=ON -DBERRIMAX_FUZZ=ON
