@@ -30,7 +30,8 @@ pin_shell "$load_cores"
   echo "cores: all shared (no taskset, or fewer than 12 cores)"
 
 # The load's players all sign in from this one address: the shipped config with the login
-# bucket off, and its key files named absolutely so the copy finds them.
+# bucket off, and its key files named absolutely so the copy finds them; the servers take that
+# address's hundreds of connections (--connections-per-peer).
 config="$build/scale-server-config.json"
 jq --arg keys "$PWD/resources/" '.signin.developmentKeyFile |= $keys + . | .receipts.publicKeyFile |= $keys + .
   | .limits.signinsPerMinute = 0' resources/server-config.json >"$config"
@@ -40,7 +41,7 @@ start_server() {  # start_server PORT CORES [CONFIG]
   local pin=()
   [ "$pinned" = 1 ] && pin=(taskset -c "$2")  # taskset execs the server: $! is the server
   "${pin[@]}" "$build/berrimax-server" --listen "127.0.0.1:$1" --db "$BERRIMAX_TEST_POSTGRES" --redis "$BERRIMAX_TEST_REDIS" \
-    --config "${3:-$config}" --dev --threads 256 >/dev/null 2>&1 &
+    --config "${3:-$config}" --dev --threads 256 --connections-per-peer 1000 >/dev/null 2>&1 &
   servers+=($!)
   for _ in $(seq 100); do
     curl -sf "http://127.0.0.1:$1/v1/time" >/dev/null && return 0

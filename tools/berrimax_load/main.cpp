@@ -3,6 +3,7 @@
 // servers acknowledged: every write stored, ranks that agree with the rows, no receipt credited
 // twice. Exits 1 when a check fails.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -111,6 +112,9 @@ int Run(const LoadOptions& options) {
 }  // namespace berrimax_load
 
 int main(int argc, char** argv) {
+  // A server that closes a connection (a cap reached, a refusal) makes a write fail with EPIPE;
+  // without this the signal would end the whole run instead of failing one request.
+  std::signal(SIGPIPE, SIG_IGN);
   berrimax_load::LoadOptions options;
   std::string error = berrimax_load::ParseLoadOptions(std::vector<std::string>(argv + 1, argv + argc), options);
   if (!error.empty()) {
