@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +57,31 @@ struct Server {
   }
 };
 
+// libFuzzer's timeout alarm interrupts a system call now and then (EINTR): each wait below goes
+// on until its own deadline, and a connect so interrupted completes in the background.
+using Clock = std::chrono::steady_clock;
+
+// True when fd became ready for `events` before `deadline`.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd ready{fd, events, 0};
+    const int got = poll(&ready, 1, static_cast<int>(left));
+    if (got == 1) return true;
+    if (got < 0 && errno != EINTR) return false;
+  }
+}
+
+bool Connect(int fd, const sockaddr_in& address) {
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+  if (errno != EINTR) return false;
+  if (!WaitFor(fd, POLLOUT, Clock::now() + std::chrono::seconds(20))) return false;
+  int error = 0;
+  socklen_t length = sizeof error;
+  return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
 // Sends everything, shuts the sending side, and reads until the server closes (bounded).
 std::string Exchange(int port, const std::string& bytes) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -62,21 +89,23 @@ std::string Exchange(int port, const std::string& bytes) {
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-  FUZZ_CHECK(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0, "the server accepts");
+  FUZZ_CHECK(Connect(fd, address), "the server accepts");
   for (size_t sent = 0; sent < bytes.size();) {
     ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // the server refused and closed: what it answered is still read
     sent += static_cast<size_t>(n);
   }
   shutdown(fd, SHUT_WR);
+  // The front end's own limits (a 2 s request deadline, a 5 s idle wait) end any exchange well
+  // inside this; the margin is for a machine busy with other work, where a handler can be slow.
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
   std::string received;
   for (;;) {
-    pollfd ready{fd, POLLIN, 0};
-    // The front end's own limits (a 2 s request deadline, a 5 s idle wait) end any exchange well
-    // inside this; the margin is for a machine busy with other work, where a handler can be slow.
-    FUZZ_CHECK(poll(&ready, 1, 20000) == 1, "the server answers or closes within 20 s");
+    FUZZ_CHECK(WaitFor(fd, POLLIN, deadline), "the server answers or closes within 20 s");
     char buffer[16384];
     ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     received.append(buffer, static_cast<size_t>(n));
   }
