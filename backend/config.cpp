@@ -97,6 +97,7 @@ void ReadSignin(Reader& signin, SigninSettings& out) {
   signin.Text("developmentKeyFile", out.developmentKeyFile);
   signin.Text("issuer", out.developmentIssuer);
   signin.Text("developmentIssuer", out.developmentIssuer);
+  signin.Text("developmentSigningKeyFile", out.developmentSigningKeyFile);
   if (out.clockSkewSeconds > 600) signin.Fail("clockSkewSeconds", "at most 600");
   if (out.jwksTimeoutSeconds < 1 || out.jwksTimeoutSeconds > 60) signin.Fail("jwksTimeoutSeconds", "from 1 to 60");
   if (out.jwksRefreshSeconds > 86400) signin.Fail("jwksRefreshSeconds", "at most 86400");
@@ -124,12 +125,15 @@ Result<ServiceConfig> ParseServiceConfig(const std::string& jsonText, const std:
   ReadSignin(signin, config.signin);
   config.signin.jwksFile = Resolve(config.signin.jwksFile, baseDirectory);
   config.signin.developmentKeyFile = Resolve(config.signin.developmentKeyFile, baseDirectory);
+  config.signin.developmentSigningKeyFile = Resolve(config.signin.developmentSigningKeyFile, baseDirectory);
 
   Reader receipts{Section(root, "receipts"), "receipts.", std::nullopt};
   receipts.Text("publicKeyFile", config.receipts.publicKeyFile);
   receipts.Text("packageName", config.receipts.packageName);
   receipts.TextList("products", config.receipts.products);
   config.receipts.publicKeyFile = Resolve(config.receipts.publicKeyFile, baseDirectory);
+  receipts.Text("developmentSigningKeyFile", config.receipts.developmentSigningKeyFile);
+  config.receipts.developmentSigningKeyFile = Resolve(config.receipts.developmentSigningKeyFile, baseDirectory);
   long long playTimeout = config.receipts.play.timeoutSeconds;
   receipts.Text("playServiceAccountFile", config.receipts.play.serviceAccountFile);
   receipts.Text("playApiUrl", config.receipts.play.apiBaseUrl);

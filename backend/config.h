@@ -27,6 +27,9 @@ struct SigninSettings {
   std::string developmentKeyFile;  // PEM of the stand-in's Ed25519 key
   std::string developmentKeyPem;   // or the PEM text itself (wins over the file when set)
   std::string developmentIssuer = "https://accounts.berrimax.local";
+  // The stand-in's private key, with which berrimax-server --dev signs ID tokens for the
+  // browser page's account chooser (backend/server/development_signing.h).
+  std::string developmentSigningKeyFile;
 };
 
 // Faults for tests; all off by default.

@@ -24,6 +24,8 @@ struct ReceiptSettings {
   std::string packageName;            // the game's package, which a receipt must name
   std::vector<std::string> products;  // product ids the game sells
   PlaySettings play;                  // used when play.serviceAccountFile is set
+  // The private half of publicKeyFile: berrimax-server --dev signs the browser page's receipts.
+  std::string developmentSigningKeyFile;
 };
 
 struct ReceiptClaim {

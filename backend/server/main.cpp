@@ -9,6 +9,7 @@
 
 #include "backend/operator/operator_commands.h"
 #include "backend/operator/operator_server.h"
+#include "backend/server/development_signing.h"
 #include "backend/server/http_bridge.h"
 #include "backend/server/http_front_end.h"
 #include "backend/server/request_log.h"
@@ -23,13 +24,18 @@ using namespace backend;
 using namespace backend::server;
 
 // Every method on every path goes to the service, so unknown routes and wrong methods get the
-// service's own 404 and 405 answers; with --web, the browser game's page and files first.
-HttpFrontEnd::Handler Route(Service& service, const WebFiles* web) {
-  return [&service, web](const HttpRequest& request) {
+// service's own 404 and 405 answers; with --web, the browser game's page and files first, and
+// with --dev the development signing routes.
+HttpFrontEnd::Handler Route(Service& service, const WebFiles* web, const DevelopmentSigning* signing) {
+  return [&service, web, signing](const HttpRequest& request) {
     if (web) {
       if (auto page = ServeWebFile(*web, request)) return std::move(*page);
     }
-    return WriteAnswer(service.Handle(ToServiceRequest(request)));
+    Request asked = ToServiceRequest(request);
+    if (signing) {
+      if (auto signed_ = signing->Answer(asked)) return WriteAnswer(*signed_);
+    }
+    return WriteAnswer(service.Handle(asked));
   };
 }
 
@@ -102,14 +108,24 @@ int Run(const ServerOptions& options) {
     return 1;
   }
 
+  // The page carries no signing key: beside --dev the server signs for its stand-ins, which
+  // the page offers only when both keys are there.
+  std::optional<DevelopmentSigning> signing;
+  if (options.development) signing.emplace(config);
   std::optional<WebFiles> web;
-  // The page carries no signing key, so it offers no development stand-ins even beside --dev.
-  if (!options.webDir.empty()) web.emplace(options.webDir, /*development=*/false);
+  if (!options.webDir.empty()) {
+    const bool standIns = signing && signing->Complete();
+    if (options.development && !standIns)
+      log.Note(
+          "--web: no signin.developmentSigningKeyFile or receipts.developmentSigningKeyFile, so the page "
+          "offers no Google sign-in and sells no packs");
+    web.emplace(options.webDir, standIns);
+  }
 
   RaiseDescriptorLimit();
   FrontEndOptions frontEnd = options.http;
   frontEnd.workers = options.threads;
-  HttpFrontEnd http(Route(**service, web ? &*web : nullptr), frontEnd, &log);
+  HttpFrontEnd http(Route(**service, web ? &*web : nullptr, signing ? &*signing : nullptr), frontEnd, &log);
   std::string refused = http.Listen(options.host, options.port);
   if (!refused.empty()) {
     std::fprintf(stderr, "berrimax-server: %s\n", refused.c_str());

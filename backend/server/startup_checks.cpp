@@ -12,7 +12,7 @@ namespace backend::server {
 
 namespace {
 
-enum class KeyKind { KeySet, Ed25519, ServiceAccount };
+enum class KeyKind { KeySet, Ed25519, Ed25519Private, ServiceAccount };
 
 struct KeyFile {
   const char* setting;
@@ -28,6 +28,9 @@ std::vector<KeyFile> KeyFiles(const ServiceConfig& config) {
       // The desktop store signs its receipts with this key; the real store's purchases are
       // checked with the store itself.
       {"receipts.publicKeyFile", config.receipts.publicKeyFile, KeyKind::Ed25519, true},
+      // With these two, berrimax-server --dev signs for the browser page's stand-ins.
+      {"signin.developmentSigningKeyFile", config.signin.developmentSigningKeyFile, KeyKind::Ed25519Private, true},
+      {"receipts.developmentSigningKeyFile", config.receipts.developmentSigningKeyFile, KeyKind::Ed25519Private, true},
       {"receipts.playServiceAccountFile", config.receipts.play.serviceAccountFile, KeyKind::ServiceAccount, false},
   };
   std::erase_if(files, [](const KeyFile& file) { return file.path.empty(); });
@@ -48,13 +51,15 @@ std::optional<std::string> Unusable(const KeyFile& file) {
   if (!text) return where + "cannot be read: fix the path or the file's permissions";
   bool usable = file.kind == KeyKind::KeySet           ? ParseJwks(*text).ok()
                 : file.kind == KeyKind::ServiceAccount ? ServiceAccount::Load(file.path).ok()
+                : file.kind == KeyKind::Ed25519Private ? Ed25519Key::FromPrivatePem(*text).ok()
                                                        : VerifyingKey::FromEd25519Pem(*text).ok();
   if (!usable) {
     return where + (file.kind == KeyKind::KeySet ? "holds no RS256 or ES256 key in the JWKS form"
                     : file.kind == KeyKind::ServiceAccount
                         ? "is not a service account's key file (JSON with client_email "
                           "and an RSA private_key)"
-                        : "holds no Ed25519 public key in PEM form");
+                    : file.kind == KeyKind::Ed25519Private ? "holds no Ed25519 private key in PEM form"
+                                                           : "holds no Ed25519 public key in PEM form");
   }
   return std::nullopt;
 }

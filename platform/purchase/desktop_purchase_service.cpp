@@ -8,13 +8,11 @@
 #include "platform/purchase/payment_sheet.h"
 #include "platform/purchase/price_list.h"
 #include "platform/purchase/purchase_ledger.h"
-#include "platform/purchase/store_receipt.h"
+#include "platform/purchase/receipt_issuer.h"
 
 namespace platform {
 
 namespace {
-
-constexpr const char* kDefaultPackage = "com.vantrel.berrimax";
 
 std::filesystem::path SettingPath(engine::Engine& engine, const std::string& key, const std::string& fallback) {
   const auto value = engine.settings().Get<std::string>(key, "");
@@ -75,17 +73,14 @@ struct DesktopPurchaseService::State {
 
   static void Bought(const std::shared_ptr<State>& self, const std::string& id, const std::string& buyer) {
     engine::Engine& engine = engine::Current();
-    StoreOrder order = NewStoreOrder(engine.settings().Get<std::string>("store.packageName", kDefaultPackage), id);
-    order.obfuscatedAccountId = buyer;
     std::string error;
-    const auto receipt =
-        SignStoreReceipt(order, SettingPath(engine, "store.privateKeyFile", "dev-keys/store-dev-private.pem"), &error);
+    const auto receipt = IssueStoreReceipt(engine, id, buyer, &error);
     if (!receipt) {
       engine.log().Error("Store: the purchase of " + id + " could not be signed: " + error);
       Fail(self, id, PurchaseFailureReason::Unknown);
       return;
     }
-    const HeldReceipt held{id, *receipt, order.orderId};
+    const HeldReceipt held{id, receipt->receipt, receipt->orderId};
     // Kept before the game hears of it, so a purchase is never lost to a crash in between.
     self->ledger.owned[id] = held;
     self->ledger.pending.push_back(held);

@@ -3,11 +3,10 @@
 //   - Products and prices: each registered product is priced from the price list (settings
 //     "store.priceListFile", default resources/store-prices.json; price_list.h). A product the
 //     list lacks is not available.
-//   - Buying shows the payment sheet (payment_sheet.h). Buy makes a receipt shaped like a
-//     store's order record, signed with the store's private key ("store.privateKeyFile",
-//     default the development key resources/dev-keys/store-dev-private.pem), for the package
-//     "store.packageName". Cancel fails the purchase with UserCancelled. Empty file settings
-//     take the defaults.
+//   - Buying shows the payment sheet (payment_sheet.h). Buy gets a receipt shaped like a
+//     store's order record, signed with the store's development key (receipt_issuer.h: by the
+//     game on the desktop, by the development server in the browser). Cancel fails the
+//     purchase with UserCancelled. Empty file settings take the defaults.
 //   - Receipts are kept in the data directory (purchase_ledger.h): the last one of each
 //     product answers hasReceipt after a restart; purchases answered Pending are handed to the
 //     listener again at the next start, until confirmed.

@@ -1,12 +1,9 @@
 #pragma once
 // Google sign-in on a desktop: StartSignIn shows the account chooser (account_chooser.h) in
-// the game window; the chosen address gets an ID token (id_token.h) signed with the
-// development key that ships with the game, and the login event carries it. Cancel gives
-// isSuccess false with kCancelledText. The addresses chosen are remembered for the next
-// chooser (known_accounts.h).
-//
-// Settings: "signin.devPrivateKeyFile", the key's path (relative paths are taken from the
-// game's resources folder); default "dev-keys/signin-dev-private.pem".
+// the game window; the chosen address gets a development ID token (id_token_issuer.h: signed
+// with the key that ships with the game, or in the browser by the development server), and
+// the login event carries it. Cancel gives isSuccess false with kCancelledText. The addresses
+// chosen are remembered for the next chooser (known_accounts.h).
 
 #include <memory>
 #include <string>
@@ -22,7 +19,6 @@ class DesktopGoogleSignIn : public GoogleSignIn {
   static constexpr const char* kCancelledText = "Sign-in was cancelled.";
   static constexpr const char* kAlreadyOpenText = "A sign-in is already in progress.";
   static constexpr const char* kUnavailableText = "Google sign-in is not available on this computer.";
-  static constexpr const char* kDefaultKeyFile = "dev-keys/signin-dev-private.pem";
 
   DesktopGoogleSignIn();
   ~DesktopGoogleSignIn() override;
@@ -30,8 +26,7 @@ class DesktopGoogleSignIn : public GoogleSignIn {
   bool StartSignIn(const std::string& webClientId, std::string* error) override;
 
  private:
-  void Answer(engine::Engine& engine, const std::string& webClientId, const std::string& keyPem,
-              const std::optional<std::string>& email);
+  void Answer(engine::Engine& engine, const std::string& webClientId, const std::optional<std::string>& email);
 
   engine::Weak<AccountChooser> openChooser_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the chooser's answer checks it

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/email_address.h"
+
 namespace platform::signin {
 
 inline constexpr const char* kKnownAccountsFileName = "signin_accounts.json";
@@ -18,8 +20,6 @@ std::vector<std::string> LoadKnownAccounts(const std::filesystem::path& file);
 // file cannot be written.
 bool RememberAccount(const std::filesystem::path& file, const std::string& email, std::string* error);
 
-// Lower-cases and trims; empty when the text is not an e-mail address (one "@" with text
-// before it, a dotted domain after it, no spaces).
-std::string NormalizeEmail(const std::string& text);
+using ::backend::NormalizeEmail;  // backend/email_address.h
 
 }  // namespace platform::signin

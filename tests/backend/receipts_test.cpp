@@ -24,7 +24,7 @@ const std::string kCoin = "com.vantrel.berrimax.coin1";
 const std::string kStoreKey = kResources + "/dev-keys/store-dev-private.pem";
 
 backend::ReceiptSettings StoreSettings() {
-  return {kResources + "/dev-keys/store-dev-public.pem", kPackage, {kCoin, "com.vantrel.berrimax.removeads"}, {}};
+  return {kResources + "/dev-keys/store-dev-public.pem", kPackage, {kCoin, "com.vantrel.berrimax.removeads"}, {}, {}};
 }
 
 std::string Receipt(const platform::StoreOrder& order, const std::string& key = kStoreKey) {
@@ -146,7 +146,7 @@ TEST_P(ReceiptsTest, ASubmissionNeedsASignedInAccount) {
 }
 
 TEST(ReceiptsServer, AnUnreadableStoreKeyIsAServerErrorSoThePurchaseStaysPending) {
-  backend::StoreReceiptCheck check({"/nonexistent/store.pem", kPackage, {kCoin}, {}});
+  backend::StoreReceiptCheck check({"/nonexistent/store.pem", kPackage, {kCoin}, {}, {}});
   auto answer = check.Validate({Receipt(platform::NewStoreOrder(kPackage, kCoin)), "", false, "someone"});
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error().status, 500);

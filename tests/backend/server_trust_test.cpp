@@ -40,6 +40,8 @@ json Shipped() {
   json config = json::parse(std::ifstream(kResources + "/server-config.json"));
   config["signin"]["developmentKeyFile"] = kResources + "/dev-keys/signin-dev-public.pem";
   config["receipts"]["publicKeyFile"] = kResources + "/dev-keys/store-dev-public.pem";
+  config["signin"]["developmentSigningKeyFile"] = kResources + "/dev-keys/signin-dev-private.pem";
+  config["receipts"]["developmentSigningKeyFile"] = kResources + "/dev-keys/store-dev-private.pem";
   return config;
 }
 
@@ -59,6 +61,7 @@ TEST(ServerTrust, RefusesToStartOnDevelopmentKeysWithoutDevAndOnKeyFilesItCannot
     config["signin"] = {{"clientIds", {kWebClientId}}, {"jwksFile", ownKeys}};
     config["signin"].merge_patch(signinChange);
     config["receipts"].erase("publicKeyFile");
+    config["receipts"].erase("developmentSigningKeyFile");
     return config;
   };
   json ownKeysButStoreDevKey = ownConfig(json::object());
@@ -67,6 +70,8 @@ TEST(ServerTrust, RefusesToStartOnDevelopmentKeysWithoutDevAndOnKeyFilesItCannot
   missingServiceAccount["receipts"]["playServiceAccountFile"] = (directory.Path() / "missing-account.json").string();
   json garbageServiceAccount = ownConfig(json::object());
   garbageServiceAccount["receipts"]["playServiceAccountFile"] = garbage;
+  json publicSigningKey = Shipped();
+  publicSigningKey["receipts"]["developmentSigningKeyFile"] = kResources + "/dev-keys/store-dev-public.pem";
   json missingStoreKey = Shipped();
   missingStoreKey["receipts"]["publicKeyFile"] = (directory.Path() / "missing-store.pem").string();
 
@@ -86,6 +91,8 @@ TEST(ServerTrust, RefusesToStartOnDevelopmentKeysWithoutDevAndOnKeyFilesItCannot
       {"a missing key set", ownConfig({{"jwksFile", (directory.Path() / "missing.json").string()}}), false,
        "cannot be read"},
       {"a missing store key, even with --dev", missingStoreKey, true, "receipts.publicKeyFile) cannot be read"},
+      {"a signing key that is a public key, even with --dev", publicSigningKey, true,
+       "(receipts.developmentSigningKeyFile) holds no Ed25519 private key"},
       {"a key set with no key", ownConfig({{"jwksFile", garbage}}), false, "holds no RS256 or ES256 key"},
       {"a missing store service account", missingServiceAccount, false,
        "receipts.playServiceAccountFile) cannot be read"},
@@ -112,8 +119,9 @@ TEST(ServerTrust, AServerWithItsOwnKeysRefusesEveryDevelopmentTokenAndReceipt) {
   std::ofstream(ownKeys) << KeySetOf({&own}).dump();
   test_support::ServerProcess::Options options;
   options.development = false;
-  options.configPatch = {{"signin", {{"developmentKeyFile", nullptr}, {"jwksFile", ownKeys}}},
-                         {"receipts", {{"publicKeyFile", nullptr}}}};
+  options.configPatch = {
+      {"signin", {{"developmentKeyFile", nullptr}, {"developmentSigningKeyFile", nullptr}, {"jwksFile", ownKeys}}},
+      {"receipts", {{"publicKeyFile", nullptr}, {"developmentSigningKeyFile", nullptr}}}};
   test_support::ServerProcess server(options);
   ASSERT_TRUE(server.Running()) << server.Output();
   httplib::Client client = ClientOf(server);
