@@ -211,4 +211,21 @@ cmake --build "$out" -j"$jobs" --target berrimax
 for file in berrimax.wasm berrimax.data berrimax.js berrimax.worker.js index.html; do
   gzip -9 -n -k -f "$out/$file"
 done
+
+# The page never carries a private key (the development server signs for its stand-ins): no
+# PEM private key and no development key's body anywhere in what the server may send.
+check_no_private_keys() {
+  local patterns=(-e "PRIVATE KEY-----") key
+  for key in "$root"/resources/dev-keys/*private*.pem; do
+    patterns+=(-e "$(grep -v -- '-----' "$key" | tr -d '\n')")
+  done
+  local found
+  found="$(grep -r -a -l -F --exclude-dir=deps "${patterns[@]}" "$out" || true)"
+  if [ -n "$found" ]; then
+    echo "build-web: private key material in the page's folder, which the server sends:" >&2
+    echo "$found" >&2
+    exit 1
+  fi
+}
+check_no_private_keys
 say "ready: berrimax-server --web $out (then open the address it prints)"

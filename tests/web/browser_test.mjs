@@ -40,6 +40,9 @@ function startServer() {
   const config = JSON.parse(fs.readFileSync(path.join(args.source, 'resources', 'server-config.json'), 'utf8'));
   config.signin.developmentKeyFile = path.join(keys, 'signin-dev-public.pem');
   config.receipts.publicKeyFile = path.join(keys, 'store-dev-public.pem');
+  // The page without the development stand-ins (dev_page_test.mjs plays the one with them).
+  delete config.signin.developmentSigningKeyFile;
+  delete config.receipts.developmentSigningKeyFile;
   fs.writeFileSync(path.join(work, 'config.json'), JSON.stringify(config));
   server = spawn(args.server, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'server.db'), '--config',
     path.join(work, 'config.json'), '--threads', '8', '--web', args.web, '--dev',

@@ -14,3 +14,4 @@ cmake --build "$host" --target berrimax berrimax-server
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
 node "$root/tests/web/browser_test.mjs" --server "$host/berrimax-server" --web "$web" --berrimax "$host/berrimax" \
   --source "$root"
+node "$root/tests/web/dev_page_test.mjs" --server "$host/berrimax-server" --web "$web" --source "$root"
