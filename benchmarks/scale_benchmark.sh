@@ -34,6 +34,7 @@ pin_shell "$load_cores"
 # address's hundreds of connections (--connections-per-peer).
 config="$build/scale-server-config.json"
 jq --arg keys "$PWD/resources/" '.signin.developmentKeyFile |= $keys + . | .receipts.publicKeyFile |= $keys + .
+  | .signin.developmentSigningKeyFile |= $keys + . | .receipts.developmentSigningKeyFile |= $keys + .
   | .limits.signinsPerMinute = 0' resources/server-config.json >"$config"
 
 servers=()

@@ -29,7 +29,9 @@ start_server() {
   local name=$1 filter=${2:-.}
   local config=$work/$name.config.json log=$work/$name.server.log
   jq --arg keys "$source_dir/resources/dev-keys" \
-    '.signin.developmentKeyFile = ($keys + "/signin-dev-public.pem") | .receipts.publicKeyFile = ($keys + "/store-dev-public.pem") | '"$filter" \
+    '.signin.developmentKeyFile = ($keys + "/signin-dev-public.pem") | .receipts.publicKeyFile = ($keys + "/store-dev-public.pem")
+     | .signin.developmentSigningKeyFile = ($keys + "/signin-dev-private.pem")
+     | .receipts.developmentSigningKeyFile = ($keys + "/store-dev-private.pem") | '"$filter" \
     "$source_dir/resources/server-config.json" >"$config"
   "$server_bin" --listen 127.0.0.1:0 --db "$work/$name.db" --config "$config" --threads 8 --dev >"$log" 2>&1 &
   server_pids[$name]=$!
