@@ -29,8 +29,9 @@ struct WebAnswer {
 
 class WebFiles {
  public:
-  // `development`: the server runs with its development switch, so the page may offer the
-  // development sign-in and payment stand-ins.
+  // `development`: the server runs with its development switch and signs for the page
+  // (development_signing.h), so the page may offer the development sign-in and payment
+  // stand-ins.
   WebFiles(std::filesystem::path root, bool development);
 
   // "" when DIR is a folder with an index.html, else why it cannot be served.

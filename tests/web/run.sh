@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds it (scripts/build-web.sh, into build-web/, with the art
 # baked by build/), runs the game's pure suites as wasm under node, then plays the real page in
-# headless Chromium against a berrimax-server from build/ (tests/web/browser_test.mjs).
+# headless Chromium against a berrimax-server from build/ (tests/web/browser_test.mjs), and
+# beside a development server, which signs for its chooser and payment sheet (dev_page_test.mjs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 host="${BERRIMAX_HOST_BUILD:-$root/build}"
