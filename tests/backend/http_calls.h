@@ -29,11 +29,16 @@ inline HttpAnswer Call(httplib::Client& client, const std::string& method, const
   return HttpAnswer{result->status, nlohmann::json::parse(result->body, nullptr, false)};
 }
 
-inline httplib::Client ClientOf(const test_support::ServerProcess& server) {
-  httplib::Client client(server.Host(), server.Port());
+// A client with deadlines generous enough for a loaded machine.
+inline httplib::Client ClientAt(const std::string& host, int port) {
+  httplib::Client client(host, port);
   client.set_connection_timeout(5);
   client.set_read_timeout(10);
   return client;
+}
+
+inline httplib::Client ClientOf(const test_support::ServerProcess& server) {
+  return ClientAt(server.Host(), server.Port());
 }
 
 inline Player HttpGuest(httplib::Client& client) {

@@ -5,13 +5,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <regex>
-#include <thread>
 
 #include "backend/backend_fixture.h"
 #include "backend/http_calls.h"
 #include "backend/metrics_text_check.h"
+#include "backend/write_burst.h"
 #include "support/server_process.h"
 
 namespace backend_test {
@@ -37,12 +36,7 @@ int OperatorPort(const ServerProcess& server) {
   return std::regex_search(output, found, kLine) ? std::stoi(found[1]) : 0;
 }
 
-httplib::Client OperatorClient(const ServerProcess& server) {
-  httplib::Client client("127.0.0.1", OperatorPort(server));
-  client.set_connection_timeout(5);
-  client.set_read_timeout(10);
-  return client;
-}
+httplib::Client OperatorClient(const ServerProcess& server) { return ClientAt(server.Host(), OperatorPort(server)); }
 
 int AddOperator(const std::string& database, const std::string& name, const std::string& password) {
   std::string command = kServer + " --db '" + database + "' --add-operator " + name + " > /dev/null 2>&1";
@@ -215,47 +209,17 @@ TEST(OperatorConsole, LoginsCookiesAndCsrfTokensGuardEveryChange) {
 TEST(OperatorBackup, ACopyTakenDuringWritesHoldsEveryWriteAcknowledgedBeforeIt) {
   ServerProcess server(OperatorOptions());
   ASSERT_TRUE(server.Running()) << server.Output();
-  constexpr int kWriters = 4;
-  struct Writer {
-    Player player;
-    std::string rowInDate;
-    std::atomic<int> acknowledged{0};
-  };
-  std::vector<Writer> writers(kWriters);
-  for (Writer& writer : writers) {
-    httplib::Client client = ClientOf(server);
-    writer.player = HttpGuest(client);
-    HttpAnswer inserted =
-        Call(client, "POST", "/v1/tables/user/rows", {{"columns", {{"coin", 0}}}}, writer.player.access);
-    ASSERT_EQ(inserted.status, 200);
-    writer.rowInDate = inserted.body["inDate"];
-  }
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> threads;
-  for (Writer& writer : writers) {
-    threads.emplace_back([&] {
-      httplib::Client client = ClientOf(server);
-      for (int coin = 1; coin <= 100000 && !stop; ++coin) {  // bounded; stopped long before
-        HttpAnswer answer =
-            Call(client, "PUT", "/v1/tables/user/rows/" + writer.rowInDate,
-                 {{"ownerInDate", writer.player.inDate}, {"columns", {{"coin", coin}}}}, writer.player.access);
-        if (answer.status != 200) break;
-        writer.acknowledged = coin;
-      }
-    });
-  }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (writers[0].acknowledged < 20 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  WriteBurst burst;
+  ASSERT_NO_FATAL_FAILURE(burst.Prepare(server, 4));
+  burst.Start(server);
+  burst.WaitForFirst(20, std::chrono::seconds(20));
   std::vector<int> acknowledgedBefore;
-  for (Writer& writer : writers) acknowledgedBefore.push_back(writer.acknowledged);
+  for (WriteBurst::Writer& writer : burst.writers) acknowledgedBefore.push_back(writer.acknowledged);
   std::string copy = (server.Directory() / "copy.db").string();
   int status = Status("--db '" + server.DatabasePath() + "' --backup '" + copy + "'");
-  stop = true;
-  for (auto& thread : threads) thread.join();
+  burst.Stop();
   ASSERT_EQ(status, 0);
-  EXPECT_GT(writers[0].acknowledged, 0) << "the writers ran";
+  EXPECT_GT(burst.writers[0].acknowledged, 0) << "the writers ran";
 
   struct stat info {};
   ASSERT_EQ(stat(copy.c_str(), &info), 0);
@@ -273,9 +237,9 @@ TEST(OperatorBackup, ACopyTakenDuringWritesHoldsEveryWriteAcknowledgedBeforeIt) 
     return value;
   };
   EXPECT_EQ(text("PRAGMA integrity_check"), "ok");
-  for (size_t i = 0; i < writers.size(); ++i) {
-    std::string coin =
-        text("SELECT value FROM game_row_columns WHERE row_in_date = '" + writers[i].rowInDate + "' AND name = 'coin'");
+  for (size_t i = 0; i < burst.writers.size(); ++i) {
+    std::string coin = text("SELECT value FROM game_row_columns WHERE row_in_date = '" + burst.writers[i].rowInDate +
+                            "' AND name = 'coin'");
     ASSERT_FALSE(coin.empty());
     EXPECT_GE(std::stoi(coin), acknowledgedBefore[i]) << "writer " << i;
   }

@@ -8,6 +8,7 @@
 #include "backend/backend_fixture.h"
 #include "backend/http_calls.h"
 #include "backend/storage/sqlite_storage.h"
+#include "backend/write_burst.h"
 #include "support/server_process.h"
 
 namespace backend_test {
@@ -83,48 +84,17 @@ TEST(Server, RefusesBadArgumentsWithUsage) {
 TEST(Server, KillDuringABurstOfWritesLosesNoAcknowledgedWrite) {
   ServerProcess server;
   ASSERT_TRUE(server.Running()) << server.Output();
-  constexpr int kWriters = 8;
-  struct Writer {
-    Player player;
-    std::string rowInDate;
-    std::atomic<int> acknowledged{0};
-  };
-  std::vector<Writer> writers(kWriters);
-  for (Writer& writer : writers) {
-    httplib::Client client = ClientOf(server);
-    writer.player = HttpGuest(client);
-    HttpAnswer inserted =
-        Call(client, "POST", "/v1/tables/user/rows", {{"columns", {{"coin", 0}}}}, writer.player.access);
-    ASSERT_EQ(inserted.status, 200);
-    writer.rowInDate = inserted.body["inDate"];
-  }
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> threads;
-  for (Writer& writer : writers) {
-    threads.emplace_back([&] {
-      httplib::Client client = ClientOf(server);
-      // Bounded: at most 100000 writes each, and the kill ends the burst long before.
-      for (int coin = 1; coin <= 100000 && !stop; ++coin) {
-        HttpAnswer answer =
-            Call(client, "PUT", "/v1/tables/user/rows/" + writer.rowInDate,
-                 {{"ownerInDate", writer.player.inDate}, {"columns", {{"coin", coin}}}}, writer.player.access);
-        if (answer.status != 200) break;
-        writer.acknowledged = coin;
-      }
-    });
-  }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (writers[0].acknowledged < 50 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  WriteBurst burst;
+  ASSERT_NO_FATAL_FAILURE(burst.Prepare(server, 8));
+  burst.Start(server);  // the kill ends the burst long before its last write
+  burst.WaitForFirst(50, std::chrono::seconds(10));
   server.Kill();
-  stop = true;
-  for (auto& thread : threads) thread.join();
+  burst.Stop();
 
   auto storage = backend::storage::OpenSqliteStorage(server.DatabasePath());
   ASSERT_TRUE(storage.ok()) << storage.error().message;
   int total = 0;
-  for (Writer& writer : writers) {
+  for (WriteBurst::Writer& writer : burst.writers) {
     auto rows = (*storage)->ReadOwnRows("user", writer.player.inDate);
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 1u);

@@ -55,6 +55,17 @@ class LostAnswerTest : public ShopSceneTest {
     EXPECT_TRUE(receipt) << error;
     return receipt.value_or("");
   }
+  // Shows first that the server answers a repeat claim by its buyer as the same success (what
+  // makes asking again safe), then buys kCoin1 with the proxy dropping the server's answers.
+  void PayWithTheAnswerDropped() {
+    const std::string probe = NewReceipt(kCoin2);
+    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess());
+    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess())
+        << "the server answers a repeat claim by its buyer as the same success";
+    proxy.dropAnswers = true;
+    EXPECT_EQ(store->Pay(kCoin1, NewReceipt(kCoin1)), PurchaseProcessingResult::Pending);
+  }
+
   // A few frames, each after the back-end's answers are in.
   void Settle() {
     for (int frame = 0; frame < 3; ++frame) {
@@ -70,15 +81,7 @@ class LostAnswerTest : public ShopSceneTest {
 };
 
 TEST_F(LostAnswerTest, APurchaseWhoseAnswerIsDroppedIsCreditedOnceWhenTheServerIsReachedAgain) {
-  {
-    const std::string probe = NewReceipt(kCoin2);
-    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess());
-    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess())
-        << "the server answers a repeat claim by its buyer as the same success";
-  }
-
-  proxy.dropAnswers = true;
-  EXPECT_EQ(store->Pay(kCoin1, NewReceipt(kCoin1)), PurchaseProcessingResult::Pending);
+  ASSERT_NO_FATAL_FAILURE(PayWithTheAnswerDropped());
   EXPECT_EQ(proxy.droppedAnswers.load(), 1) << "the server credited the order; its answer was lost";
   EXPECT_EQ(property->GetCoin(), 1000);
   RunFor(6);  // asked again, still unreachable
@@ -99,15 +102,7 @@ TEST_F(LostAnswerTest, APurchaseWhoseAnswerIsDroppedIsCreditedOnceWhenTheServerI
 }
 
 TEST_F(LostAnswerTest, APurchaseWhoseAnswerIsDroppedIsCreditedOnceAtTheNextStart) {
-  {
-    const std::string probe = NewReceipt(kCoin2);
-    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess());
-    ASSERT_TRUE(client->ValidateGoogleReceipt(probe, "d", false).IsSuccess())
-        << "the server answers a repeat claim by its buyer as the same success";
-  }
-
-  proxy.dropAnswers = true;
-  EXPECT_EQ(store->Pay(kCoin1, NewReceipt(kCoin1)), PurchaseProcessingResult::Pending);
+  ASSERT_NO_FATAL_FAILURE(PayWithTheAnswerDropped());
   const platform::Product kept = *store->product(kCoin1);
   EXPECT_EQ(property->GetCoin(), 1000);
 
