@@ -1,0 +1,350 @@
+// The browser build in headless Chromium against the desktop build on the same machine, in
+// one run, each goal a ratio of two figures of this run (or, for the frames, a bound):
+//  - first frame: from the page's start (navigation start, performance.timeOrigin) to the
+//    moment the game's present call for its first frame returns (its "first frame shown"
+//    line), against the desktop game's exec to the same line; both for a returning player
+//    (signed in, the main screen first), both warm (the page from the browser's cache, the
+//    desktop's files and raster cache in memory): at most 1.5 x;
+//  - a spinning frame's CPU: CPU time of every process of the browser (its own, the page's
+//    renderer, the GPU process that draws the canvas in software) per frame while the reels
+//    turn, against the desktop game's whole process per presented frame (window_spin_probe):
+//    at most 1.5 x;
+//  - no frame over 50 ms while a back-end call is in flight: the page's animation frames
+//    against the back-end calls (/v1/...) the browser reports, during the login, spins and
+//    the ranking.
+// Repetitions are interleaved (page, desktop, page, desktop...), so that the load of the rest
+// of the machine falls on both alike; the median of the runs is used.
+//
+// node web_benchmark.mjs --server BERRIMAX_SERVER --web BUILD_WEB --berrimax BERRIMAX
+//                        --probe WINDOW_SPIN_PROBE --source SOURCE_DIR [--runs N] [--spin-seconds S]
+// Needs a display for the desktop window (benchmarks/web_benchmark.sh runs it under xvfb-run).
+// Exits 1 when a goal is missed, 3 when a program did not start or a measurement failed.
+import { spawn, execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, word, i, all) => (i % 2 === 0 ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
+const runs = Math.max(1, Number(args.runs || 5));
+const spinSeconds = Math.max(0.5, Number(args['spin-seconds'] || 3));
+// The browser tests' copy of playwright-core (tests/web: npm ci).
+const { chromium } = createRequire(path.resolve(args.source, 'tests', 'web', 'package.json'))('playwright-core');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'berrimax-web-bench-'));
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+let server;
+let serverLog = '';
+
+async function waitFor(condition, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await condition()) return true;
+    await sleep(50);
+  }
+  return false;
+}
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// --- the server: as players reach it, without its development switch ---------------------------
+function startServer() {
+  const config = JSON.parse(fs.readFileSync(path.join(args.source, 'resources', 'server-config.json'), 'utf8'));
+  // Guests only: no sign-in key and no desktop store, so nothing of the development keys.
+  delete config.signin.developmentKeyFile;
+  delete config.receipts.publicKeyFile;
+  fs.writeFileSync(path.join(work, 'config.json'), JSON.stringify(config));
+  server = spawn(args.server, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'server.db'), '--config',
+    path.join(work, 'config.json'), '--threads', '8', '--web', args.web, '--operator-listen', '127.0.0.1:0'],
+  { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    const read = chunk => {
+      serverLog += chunk;
+      if (serverLog.length > 1e6) serverLog = serverLog.slice(-1e5);
+      const port = /listening on 127\.0\.0\.1:(\d+)/.exec(serverLog);
+      if (port) resolve(`http://127.0.0.1:${port[1]}/`);
+    };
+    server.stdout.on('data', read);
+    server.stderr.on('data', read);
+    server.on('exit', code => reject(new Error(`berrimax-server ended (${code}): ${serverLog}`)));
+  });
+}
+
+// --- CPU time of a process and its descendants, from /proc ----------------------------------------
+function processTable() {
+  const table = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      const type = (/--type=([a-z-]+)/.exec(cmdline) || [null, 'browser'])[1];
+      const program = path.basename(cmdline.split('\0')[0]);
+      table.push({ pid: Number(entry), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), type, program });
+    } catch { /* ended meanwhile */ }
+  }
+  return table;
+}
+
+// CPU seconds of the browser this program started and every process below it, by process
+// type ("browser", "renderer", "gpu-process", "utility", ...).
+function browserCpu() {
+  const table = processTable();
+  const inTree = new Set(table.filter(p => p.ppid === process.pid && /chrom/.test(p.program)).map(p => p.pid));
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of table) if (!inTree.has(p.pid) && inTree.has(p.ppid)) inTree.add(p.pid), (grew = true);
+  }
+  const byType = {};
+  for (const p of table) if (inTree.has(p.pid)) byType[p.type] = (byType[p.type] || 0) + p.ticks / ticksPerSecond;
+  return byType;
+}
+const total = byType => Object.values(byType).reduce((a, b) => a + b, 0);
+
+// --- the page ----------------------------------------------------------------------------------------
+// Before the page's own script: every animation frame's time, and when the game said its
+// first frame was up (its log reaches the console through the page's print functions).
+function pageRecorder() {
+  window.benchFrames = [];
+  const log = console.log.bind(console);
+  console.log = (...words) => {
+    if (window.benchFirstFrame === undefined && String(words[0]).includes('first frame shown'))
+      window.benchFirstFrame = performance.now();
+    log(...words);
+  };
+  const frame = time => {
+    window.benchFrames.push(time);
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
+async function probe(page, objectPath) {
+  return page.evaluate(objectPath => {
+    if (!window.Module || !Module.calledRun) return { found: false };
+    const found = JSON.parse(Module.ccall('berrimax_probe', 'string', ['string'], [objectPath]));
+    if (!found.found) return found;
+    const canvas = Module.canvas, box = canvas.getBoundingClientRect();
+    return { ...found, x: box.left + found.x * box.width / canvas.width, y: box.top + found.y * box.height / canvas.height };
+  }, objectPath);
+}
+const shown = async (page, objectPath) => {
+  const found = await probe(page, objectPath);
+  return found.found && found.active;
+};
+async function press(page, objectPath) {
+  const found = await probe(page, objectPath);
+  if (!found.found || !found.active) throw new Error(`${objectPath} is not on the screen`);
+  await page.mouse.click(found.x, found.y);
+}
+
+// Back-end calls the browser made, [start, end] in ms since the epoch, with what was going on.
+const calls = [];
+let activity = 'start-up';
+// Every page's frames as [ms since the epoch, ms since the previous frame, activity].
+const frameGaps = [];
+
+async function openPage(context, url) {
+  const page = await context.newPage();
+  page.on('requestfinished', request => {
+    if (!new URL(request.url()).pathname.startsWith('/v1/')) return;
+    const timing = request.timing();
+    if (timing.startTime > 0) calls.push({ start: timing.startTime, end: timing.startTime + timing.responseEnd, url: request.url() });
+  });
+  page.benchActivity = [];
+  await page.goto(url);
+  if (!(await waitFor(() => page.evaluate(() => window.benchFirstFrame !== undefined), 120)))
+    throw new Error('the page never showed its first frame');
+  return page;
+}
+
+async function markActivity(page, name) {
+  activity = name;
+  page.benchActivity.push([await page.evaluate(() => performance.timeOrigin + performance.now()), name]);
+}
+
+async function closePage(page) {
+  const [origin, frames] = await page.evaluate(() => [performance.timeOrigin, window.benchFrames]);
+  const marks = page.benchActivity;
+  for (let i = 1; i < frames.length; ++i) {
+    const at = origin + frames[i];
+    let what = 'start-up';
+    for (const [when, name] of marks) if (when <= at) what = name;
+    frameGaps.push([origin + frames[i - 1], at, what]);
+  }
+  await page.close();
+}
+
+async function signInPage(context, url) {
+  const page = await openPage(context, url);
+  await markActivity(page, 'login');
+  if (!(await waitFor(() => shown(page, 'GuestLoginButton')))) throw new Error('no login screen in the page');
+  await press(page, 'GuestLoginButton');
+  if (!(await waitFor(() => shown(page, 'NicknameField')))) throw new Error('the guest login gave no nickname field');
+  await press(page, 'NicknameField');
+  await page.keyboard.type('BenchPage');
+  await press(page, 'CreateNickButton');
+  if (!(await waitFor(async () => !(await shown(page, 'LoginPanel')))))
+    throw new Error(`the page's guest never got in (${JSON.stringify(await probe(page, 'Canvas/InformText/Rise/Text'))})`);
+  await waitFor(() => page.evaluate(() => (Module.savedWrites || 0) > 0));
+  await sleep(1000);  // the last write reaches IndexedDB
+  await closePage(page);
+}
+
+// One page load: its first frame, one spin's CPU, then the ranking.
+async function pageRun(context, url) {
+  const page = await openPage(context, url);
+  const firstFrame = await page.evaluate(() => window.benchFirstFrame);
+  if (!(await waitFor(() => shown(page, 'Canvas/MainPanel/SpinPanel/SpinButton'))))
+    throw new Error('the page did not open on the main screen');
+  await sleep(1000);  // as on the desktop: the first moments' tweens end before the press
+  await markActivity(page, 'spin');
+  await press(page, 'Canvas/MainPanel/SpinPanel/SpinButton');
+  await sleep(200);
+  const framesBefore = await page.evaluate(() => window.benchFrames.length);
+  const cpuBefore = browserCpu(), wallBefore = Date.now();
+  await sleep(spinSeconds * 1000);
+  const cpuAfter = browserCpu(), wallAfter = Date.now();
+  const frames = (await page.evaluate(() => window.benchFrames.length)) - framesBefore;
+  const cpu = {};
+  for (const type of Object.keys(cpuAfter)) cpu[type] = cpuAfter[type] - (cpuBefore[type] || 0);
+  await sleep(2000);  // the reels stop and a win is counted
+  await markActivity(page, 'ranking');
+  await press(page, 'Canvas/RankButton');
+  await waitFor(async () => (await shown(page, 'Canvas/RankPanel')) && !(await shown(page, 'Canvas/InformPanel')), 30);
+  await sleep(500);
+  await markActivity(page, 'idle');
+  await closePage(page);
+  return { firstFrame, frames, cpu, wall: (wallAfter - wallBefore) / 1000 };
+}
+
+// --- the desktop game --------------------------------------------------------------------------------
+function desktopArgs(data, settings) {
+  return ['--data-dir', data, '--settings', settings, '--size', '540x960'];
+}
+const desktopEnv = cache => ({ ...process.env, XDG_CACHE_HOME: cache, SDL_AUDIODRIVER: 'dummy' });
+
+// Exec to "first frame shown", in ms; the game is stopped once it said so.
+function desktopFirstFrame(data, settings, cache) {
+  return new Promise((resolve, reject) => {
+    const start = process.hrtime.bigint();
+    const game = spawn(args.berrimax, desktopArgs(data, settings), { env: desktopEnv(cache), stdio: ['ignore', 'ignore', 'pipe'] });
+    let seen = '';
+    const timer = setTimeout(() => game.kill('SIGKILL'), 30000);
+    game.stderr.on('data', chunk => {
+      seen += chunk;
+      if (seen.includes('first frame shown')) {
+        const ms = Number(process.hrtime.bigint() - start) / 1e6;
+        game.kill('SIGKILL');
+        resolve(ms);
+      }
+    });
+    game.on('exit', () => {
+      clearTimeout(timer);
+      reject(new Error(`the desktop game showed no first frame: ${seen}`));
+    });
+  });
+}
+
+function desktopSpin(data, settings, cache) {
+  const out = execFileSync(args.probe, [`--spin-seconds=${spinSeconds}`, ...desktopArgs(data, settings)],
+    { env: desktopEnv(cache), stdio: ['ignore', 'pipe', 'ignore'], timeout: 60000 }).toString();
+  return JSON.parse(out.trim().split('\n').pop());
+}
+
+function desktopSignIn(data, settings) {
+  const script = path.join(work, 'sign-in.txt');
+  fs.writeFileSync(script, 'frames 2\nclick GuestLoginButton\nwait 1\ntype NicknameField BenchDesk\n' +
+    'click CreateNickButton\nwait 1\nexpect Canvas/MainPanel active true\n');
+  execFileSync(args.berrimax, ['--headless', '--quiet', '--data-dir', data, '--settings', settings, '--script', script]);
+}
+
+// --- the run -------------------------------------------------------------------------------------------
+function loadAverage() {
+  return fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+}
+
+async function main() {
+  const url = await startServer();
+  const webConfig = await (await fetch(url + 'web-config')).json();
+  // The desktop game gets the settings the page gets (web/pre.js): the same server.
+  const settings = path.join(work, 'desktop-settings.json');
+  fs.writeFileSync(settings, JSON.stringify({ backend: { url: url.replace(/\/$/, '') }, ...(webConfig.settings || {}) }));
+  const desktopData = path.join(work, 'desktop-data'), cache = path.join(work, 'desktop-cache');
+  desktopSignIn(desktopData, settings);
+  for (let i = 0; i < 2; ++i) await desktopFirstFrame(desktopData, settings, cache);  // raster cache, files read
+
+  const browser = await chromium.launch({
+    executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
+    headless: true,
+    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  });
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  await context.addInitScript(pageRecorder);
+  const results = { web: [], desktop: [], desktopSpin: [] };
+  try {
+    await signInPage(context, url);
+    await closePage(await openPage(context, url));  // untimed: the browser's cache filled
+    console.log(`load average before: ${loadAverage()}`);
+    for (let i = 0; i < runs; ++i) {
+      results.web.push(await pageRun(context, url));
+      results.desktop.push(await desktopFirstFrame(desktopData, settings, cache));
+      results.desktopSpin.push(desktopSpin(desktopData, settings, cache));
+      const w = results.web.at(-1), d = results.desktopSpin.at(-1);
+      console.log(`run ${i + 1}: first frame page ${w.firstFrame.toFixed(1)} ms, desktop ${results.desktop.at(-1).toFixed(1)} ms; ` +
+        `spinning frame CPU page ${(total(w.cpu) / w.frames * 1e3).toFixed(2)} ms (${w.frames} frames), ` +
+        `desktop ${(d.cpuSeconds / d.frames * 1e3).toFixed(2)} ms (${d.frames} frames)`);
+    }
+  } finally {
+    await browser.close();
+  }
+  console.log(`load average after: ${loadAverage()}\n`);
+  return report(results);
+}
+
+function report({ web, desktop, desktopSpin }) {
+  const pageFirst = median(web.map(w => w.firstFrame)), deskFirst = median(desktop);
+  const pageCpu = median(web.map(w => total(w.cpu) / w.frames));
+  const deskCpu = median(desktopSpin.filter(d => d.spun).map(d => d.cpuSeconds / d.frames));
+  const types = [...new Set(web.flatMap(w => Object.keys(w.cpu)))];
+  const split = types.map(t => `${t} ${(median(web.map(w => (w.cpu[t] || 0) / w.frames)) * 1e3).toFixed(2)}`).join(', ');
+  console.log(`first frame, returning player, warm, median of ${runs}: page ${pageFirst.toFixed(1)} ms, desktop ${deskFirst.toFixed(1)} ms`);
+  console.log(`spinning frame CPU, ${spinSeconds} s of turning reels, median of ${runs}: page ${(pageCpu * 1e3).toFixed(2)} ms ` +
+    `(${split}), desktop ${(deskCpu * 1e3).toFixed(2)} ms; frames per second page ` +
+    `${median(web.map(w => w.frames / w.wall)).toFixed(1)}, desktop ${median(desktopSpin.map(d => d.frames / d.wallSeconds)).toFixed(1)}`);
+
+  // The frames while a back-end call was in flight: those that overlap a call's span.
+  const worst = {};
+  let overall = 0;
+  for (const [from, to, what] of frameGaps) {
+    if (!calls.some(c => c.start < to && c.end > from)) continue;
+    worst[what] = Math.max(worst[what] || 0, to - from);
+    overall = Math.max(overall, to - from);
+  }
+  console.log(`back-end calls seen: ${calls.length}; worst frame while one was in flight: ` +
+    Object.entries(worst).map(([what, ms]) => `${what} ${ms.toFixed(1)} ms`).join(', ') + '\n');
+
+  let met = true;
+  const check = (what, value, bound, unit = 'x') => {
+    const ok = value > 0 && value <= bound;
+    met = met && ok;
+    console.log(`${what.padEnd(70)} ${value.toFixed(3).padStart(9)}  (goal <= ${bound}${unit === 'x' ? ' x' : ` ${unit}`}) ${ok ? 'met' : 'MISSED'}`);
+  };
+  check('first frame, page start / desktop exec to first frame', pageFirst / deskFirst, 1.5);
+  check('spinning frame CPU, browser / desktop', pageCpu / deskCpu, 1.5);
+  check('worst frame while a back-end call is in flight (ms)', overall, 50, 'ms');
+  return met;
+}
+
+main()
+  .then(met => (process.exitCode = met ? 0 : 1))
+  .catch(error => {
+    console.log(`web_benchmark: ${error.stack || error}`);
+    process.exitCode = 3;
+  })
+  .finally(() => {
+    if (server) server.kill('SIGTERM');
+    fs.rmSync(work, { recursive: true, force: true });
+  });
