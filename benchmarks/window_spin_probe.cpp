@@ -26,6 +26,13 @@ constexpr const char* kSpinButton = "Canvas/MainPanel/SpinPanel/SpinButton";
 constexpr double kSettleSeconds = 1.0;  // the first moments' tweens end before the press
 constexpr double kRampSeconds = 0.2;    // the reels are up to speed
 
+// A returning player's start opens on the main screen; a lost session on the login screen.
+bool LoginShown(engine::Scene& scene) {
+  for (engine::GameObject* object : scene.AllObjects(true))
+    if (object->name() == "LoginPanel" && object->activeInHierarchy()) return true;
+  return false;
+}
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -54,7 +61,7 @@ class SpinProbe : public engine::Component {
     if (!m_->pressed && now >= kSettleSeconds) {
       engine::GameObject* object = engine.scene().Find(kSpinButton);
       auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-      if (!button || !button->IsInteractable()) return;  // not on the main screen yet
+      if (!button || !button->IsInteractable() || LoginShown(engine.scene())) return;  // not on the main screen yet
       m_->pressed = button->Click();
       pressedAt_ = now;
     } else if (m_->pressed && m_->wallAtStart == 0 && now >= pressedAt_ + kRampSeconds) {

@@ -110,6 +110,7 @@ function pageRecorder() {
   window.benchFrames = [];
   const log = console.log.bind(console);
   console.log = (...words) => {
+    if (window.benchFirstLine === undefined) window.benchFirstLine = performance.now();
     if (window.benchFirstFrame === undefined && String(words[0]).includes('first frame shown'))
       window.benchFirstFrame = performance.now();
     log(...words);
@@ -165,7 +166,16 @@ async function markActivity(page, name) {
   page.benchActivity.push([await page.evaluate(() => performance.timeOrigin + performance.now()), name]);
 }
 
+// The page's saved files (a renewed session among them) reach IndexedDB before it closes, as
+// when a player leaves the tab open a moment; a tab closed midway would start signed out.
 async function closePage(page) {
+  let writes = -1;
+  for (let i = 0; i < 20; ++i) {
+    const now = await page.evaluate(() => Module.savedWrites || 0);
+    if (now === writes) break;
+    writes = now;
+    await sleep(500);
+  }
   const [origin, frames] = await page.evaluate(() => [performance.timeOrigin, window.benchFrames]);
   const marks = page.benchActivity;
   for (let i = 1; i < frames.length; ++i) {
@@ -189,7 +199,6 @@ async function signInPage(context, url) {
   if (!(await waitFor(async () => !(await shown(page, 'LoginPanel')))))
     throw new Error(`the page's guest never got in (${JSON.stringify(await probe(page, 'Canvas/InformText/Rise/Text'))})`);
   await waitFor(() => page.evaluate(() => (Module.savedWrites || 0) > 0));
-  await sleep(1000);  // the last write reaches IndexedDB
   await closePage(page);
 }
 
@@ -197,8 +206,17 @@ async function signInPage(context, url) {
 async function pageRun(context, url) {
   const page = await openPage(context, url);
   const firstFrame = await page.evaluate(() => window.benchFirstFrame);
-  if (!(await waitFor(() => shown(page, 'Canvas/MainPanel/SpinPanel/SpinButton'))))
-    throw new Error('the page did not open on the main screen');
+  // Where the page's start goes: each file's arrival, then the game's first line (its main()).
+  const phases = await page.evaluate(() => {
+    const arrived = name => {
+      const entry = performance.getEntriesByType('resource').find(e => e.name.endsWith(name));
+      return entry ? entry.responseEnd : 0;
+    };
+    return { 'web-config': arrived('/web-config'), 'berrimax.js': arrived('/berrimax.js'), 'berrimax.wasm': arrived('/berrimax.wasm'),
+      'berrimax.data': arrived('/berrimax.data'), 'first game line': window.benchFirstLine };
+  });
+  if (!(await waitFor(async () => (await shown(page, 'Canvas/MainPanel/SpinPanel/SpinButton')) && !(await shown(page, 'LoginPanel')))))
+    throw new Error('the page did not open on the main screen (signed out?)');
   await sleep(1000);  // as on the desktop: the first moments' tweens end before the press
   await markActivity(page, 'spin');
   await press(page, 'Canvas/MainPanel/SpinPanel/SpinButton');
@@ -213,11 +231,12 @@ async function pageRun(context, url) {
   await sleep(2000);  // the reels stop and a win is counted
   await markActivity(page, 'ranking');
   await press(page, 'Canvas/RankButton');
-  await waitFor(async () => (await shown(page, 'Canvas/RankPanel')) && !(await shown(page, 'Canvas/InformPanel')), 30);
+  if (!(await waitFor(async () => (await shown(page, 'Canvas/RankPanel')) && !(await shown(page, 'Canvas/InformPanel')), 30)))
+    throw new Error('the ranking did not open in the page');
   await sleep(500);
   await markActivity(page, 'idle');
   await closePage(page);
-  return { firstFrame, frames, cpu, wall: (wallAfter - wallBefore) / 1000 };
+  return { firstFrame, phases, frames, cpu, wall: (wallAfter - wallBefore) / 1000 };
 }
 
 // --- the desktop game --------------------------------------------------------------------------------
@@ -226,24 +245,27 @@ function desktopArgs(data, settings) {
 }
 const desktopEnv = cache => ({ ...process.env, XDG_CACHE_HOME: cache, SDL_AUDIODRIVER: 'dummy' });
 
-// Exec to "first frame shown", in ms; the game is stopped once it said so.
+// Exec to "first frame shown", in ms. The game then runs two seconds more, so that its session
+// renewed at the start is saved, and is stopped as a player closes it.
 function desktopFirstFrame(data, settings, cache) {
   return new Promise((resolve, reject) => {
     const start = process.hrtime.bigint();
     const game = spawn(args.berrimax, desktopArgs(data, settings), { env: desktopEnv(cache), stdio: ['ignore', 'ignore', 'pipe'] });
-    let seen = '';
+    let seen = '', ms;
     const timer = setTimeout(() => game.kill('SIGKILL'), 30000);
     game.stderr.on('data', chunk => {
       seen += chunk;
       if (seen.includes('first frame shown')) {
-        const ms = Number(process.hrtime.bigint() - start) / 1e6;
-        game.kill('SIGKILL');
-        resolve(ms);
+        if (ms === undefined) {
+          ms = Number(process.hrtime.bigint() - start) / 1e6;
+          setTimeout(() => game.kill('SIGTERM'), 2000);
+        }
       }
     });
     game.on('exit', () => {
       clearTimeout(timer);
-      reject(new Error(`the desktop game showed no first frame: ${seen}`));
+      if (ms === undefined) reject(new Error(`the desktop game showed no first frame: ${seen}`));
+      else resolve(ms);
     });
   });
 }
@@ -311,11 +333,15 @@ function report({ web, desktop, desktopSpin }) {
   const types = [...new Set(web.flatMap(w => Object.keys(w.cpu)))];
   const split = types.map(t => `${t} ${(median(web.map(w => (w.cpu[t] || 0) / w.frames)) * 1e3).toFixed(2)}`).join(', ');
   console.log(`first frame, returning player, warm, median of ${runs}: page ${pageFirst.toFixed(1)} ms, desktop ${deskFirst.toFixed(1)} ms`);
+  console.log(`  the page's start, median ms from navigation: ` +
+    Object.keys(web[0].phases).map(k => `${k} ${median(web.map(w => w.phases[k])).toFixed(1)}`).join(', ') +
+    `, first frame ${pageFirst.toFixed(1)}`);
   console.log(`spinning frame CPU, ${spinSeconds} s of turning reels, median of ${runs}: page ${(pageCpu * 1e3).toFixed(2)} ms ` +
     `(${split}), desktop ${(deskCpu * 1e3).toFixed(2)} ms; frames per second page ` +
     `${median(web.map(w => w.frames / w.wall)).toFixed(1)}, desktop ${median(desktopSpin.map(d => d.frames / d.wallSeconds)).toFixed(1)}`);
 
   // The frames while a back-end call was in flight: those that overlap a call's span.
+  if (calls.length === 0) throw new Error('the browser reported no back-end call');
   const worst = {};
   let overall = 0;
   for (const [from, to, what] of frameGaps) {
@@ -328,7 +354,7 @@ function report({ web, desktop, desktopSpin }) {
 
   let met = true;
   const check = (what, value, bound, unit = 'x') => {
-    const ok = value > 0 && value <= bound;
+    const ok = (unit === 'x' ? value > 0 : value >= 0) && value <= bound;
     met = met && ok;
     console.log(`${what.padEnd(70)} ${value.toFixed(3).padStart(9)}  (goal <= ${bound}${unit === 'x' ? ' x' : ` ${unit}`}) ${ok ? 'met' : 'MISSED'}`);
   };
