@@ -12,6 +12,8 @@
 //  - no frame over 50 ms while a back-end call is in flight: the page's animation frames
 //    against the back-end calls (/v1/...) the browser reports, during the login, spins and
 //    the ranking.
+// Beside them, not a goal: a bare WebGL canvas of the same size cleared every frame in the same
+// browser, the floor under any page that draws every frame there.
 // Repetitions are interleaved (page, desktop, page, desktop...), so that the load of the rest
 // of the machine falls on both alike; the median of the runs is used.
 //
@@ -88,17 +90,23 @@ function processTable() {
   return table;
 }
 
-// CPU seconds of the browser this program started and every process below it, by process
-// type ("browser", "renderer", "gpu-process", "utility", ...).
-function browserCpu() {
+// The browser this program started and every process below it: pid -> [CPU seconds, type]
+// ("browser", "renderer", "gpu-process", "utility", ...).
+function browserProcesses() {
   const table = processTable();
   const inTree = new Set(table.filter(p => p.ppid === process.pid && /chrom/.test(p.program)).map(p => p.pid));
   for (let grew = true; grew;) {
     grew = false;
     for (const p of table) if (!inTree.has(p.pid) && inTree.has(p.ppid)) inTree.add(p.pid), (grew = true);
   }
+  return new Map(table.filter(p => inTree.has(p.pid)).map(p => [p.pid, [p.ticks / ticksPerSecond, p.type]]));
+}
+
+// CPU seconds each type of process spent from `before` to `after` (a process started
+// meanwhile counts whole; one that ended meanwhile is lost to both).
+function cpuBetween(before, after) {
   const byType = {};
-  for (const p of table) if (inTree.has(p.pid)) byType[p.type] = (byType[p.type] || 0) + p.ticks / ticksPerSecond;
+  for (const [pid, [seconds, type]] of after) byType[type] = (byType[type] || 0) + seconds - (before.get(pid)?.[0] || 0);
   return byType;
 }
 const total = byType => Object.values(byType).reduce((a, b) => a + b, 0);
@@ -222,12 +230,10 @@ async function pageRun(context, url) {
   await press(page, 'Canvas/MainPanel/SpinPanel/SpinButton');
   await sleep(200);
   const framesBefore = await page.evaluate(() => window.benchFrames.length);
-  const cpuBefore = browserCpu(), wallBefore = Date.now();
+  const cpuBefore = browserProcesses(), wallBefore = Date.now();
   await sleep(spinSeconds * 1000);
-  const cpuAfter = browserCpu(), wallAfter = Date.now();
+  const cpu = cpuBetween(cpuBefore, browserProcesses()), wallAfter = Date.now();
   const frames = (await page.evaluate(() => window.benchFrames.length)) - framesBefore;
-  const cpu = {};
-  for (const type of Object.keys(cpuAfter)) cpu[type] = cpuAfter[type] - (cpuBefore[type] || 0);
   await sleep(2000);  // the reels stop and a win is counted
   await markActivity(page, 'ranking');
   await press(page, 'Canvas/RankButton');
@@ -237,6 +243,33 @@ async function pageRun(context, url) {
   await markActivity(page, 'idle');
   await closePage(page);
   return { firstFrame, phases, frames, cpu, wall: (wallAfter - wallBefore) / 1000 };
+}
+
+// The floor under any page that draws every frame in this browser: a bare WebGL canvas of the
+// same size that is only cleared each animation frame. Not a goal: where the page's CPU goes.
+const bareCanvasPage = `<canvas id="c" width="540" height="960" style="position:fixed;inset:0"></canvas><script>
+  const gl = document.getElementById('c').getContext('webgl', { alpha: false, antialias: false });
+  window.benchCleared = 0;
+  const frame = time => {
+    gl.clearColor((time / 1000) % 1, 0.2, 0.4, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    ++window.benchCleared;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+</script>`;
+
+async function bareCanvasRun(browser) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  await page.setContent(bareCanvasPage);
+  await sleep(1000);
+  const framesBefore = await page.evaluate(() => window.benchCleared), before = browserProcesses();
+  await sleep(spinSeconds * 1000);
+  const cpu = cpuBetween(before, browserProcesses());
+  const frames = (await page.evaluate(() => window.benchCleared)) - framesBefore;
+  await context.close();
+  return total(cpu) / frames;
 }
 
 // --- the desktop game --------------------------------------------------------------------------------
@@ -305,7 +338,7 @@ async function main() {
   });
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
   await context.addInitScript(pageRecorder);
-  const results = { web: [], desktop: [], desktopSpin: [] };
+  const results = { web: [], desktop: [], desktopSpin: [], bareCanvas: [] };
   try {
     await signInPage(context, url);
     await closePage(await openPage(context, url));  // untimed: the browser's cache filled
@@ -314,6 +347,7 @@ async function main() {
       results.web.push(await pageRun(context, url));
       results.desktop.push(await desktopFirstFrame(desktopData, settings, cache));
       results.desktopSpin.push(desktopSpin(desktopData, settings, cache));
+      results.bareCanvas.push(await bareCanvasRun(browser));
       const w = results.web.at(-1), d = results.desktopSpin.at(-1);
       console.log(`run ${i + 1}: first frame page ${w.firstFrame.toFixed(1)} ms, desktop ${results.desktop.at(-1).toFixed(1)} ms; ` +
         `spinning frame CPU page ${(total(w.cpu) / w.frames * 1e3).toFixed(2)} ms (${w.frames} frames), ` +
@@ -326,7 +360,7 @@ async function main() {
   return report(results);
 }
 
-function report({ web, desktop, desktopSpin }) {
+function report({ web, desktop, desktopSpin, bareCanvas }) {
   const pageFirst = median(web.map(w => w.firstFrame)), deskFirst = median(desktop);
   const pageCpu = median(web.map(w => total(w.cpu) / w.frames));
   const deskCpu = median(desktopSpin.filter(d => d.spun).map(d => d.cpuSeconds / d.frames));
@@ -339,6 +373,8 @@ function report({ web, desktop, desktopSpin }) {
   console.log(`spinning frame CPU, ${spinSeconds} s of turning reels, median of ${runs}: page ${(pageCpu * 1e3).toFixed(2)} ms ` +
     `(${split}), desktop ${(deskCpu * 1e3).toFixed(2)} ms; frames per second page ` +
     `${median(web.map(w => w.frames / w.wall)).toFixed(1)}, desktop ${median(desktopSpin.map(d => d.frames / d.wallSeconds)).toFixed(1)}`);
+  console.log(`  a bare WebGL canvas of the same size, only cleared each frame, in the same browser: ` +
+    `${(median(bareCanvas) * 1e3).toFixed(2)} ms per frame (the game's page ${((pageCpu - median(bareCanvas)) * 1e3).toFixed(2)} ms above it)`);
 
   // The frames while a back-end call was in flight: those that overlap a call's span.
   if (calls.length === 0) throw new Error('the browser reported no back-end call');
