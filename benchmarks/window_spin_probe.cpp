@@ -120,5 +120,6 @@ int main(int argc, char** argv) {
   std::printf("{\"spun\": %s, \"frames\": %ld, \"cpuSeconds\": %.6f, \"wallSeconds\": %.6f}\n",
               measurement.wallAtEnd > 0 ? "true" : "false", measurement.framesAtEnd - measurement.framesAtStart,
               measurement.cpuAtEnd - measurement.cpuAtStart, measurement.wallAtEnd - measurement.wallAtStart);
+  std::fflush(stdout);  // before any exit-time report of a sanitizer's
   return measurement.wallAtEnd > 0 ? 0 : 1;
 }
