@@ -3,8 +3,8 @@
 //  - first frame: from the page's start (navigation start, performance.timeOrigin) to the
 //    moment the game's present call for its first frame returns (its "first frame shown"
 //    line), against the desktop game's exec to the same line; both for a returning player
-//    (signed in, the main screen first), both warm (the page from the browser's cache, the
-//    desktop's files and raster cache in memory): at most 1.5 x;
+//    (signed in, the main screen first), both warm (the browser running and its earlier pages
+//    loaded, the desktop's files and raster cache in memory): at most 1.5 x;
 //  - a spinning frame's CPU: CPU time of every process of the browser (its own, the page's
 //    renderer, the GPU process that draws the canvas in software) per frame while the reels
 //    turn, against the desktop game's whole process per presented frame (window_spin_probe):
@@ -223,6 +223,10 @@ async function pageRun(context, url) {
     return { 'web-config': arrived('/web-config'), 'berrimax.js': arrived('/berrimax.js'), 'berrimax.wasm': arrived('/berrimax.wasm'),
       'berrimax.data': arrived('/berrimax.data'), 'first game line': window.benchFirstLine };
   });
+  // Whether the page's files came from the browser's cache (0 bytes over the wire) or again
+  // from the server.
+  const transferred = await page.evaluate(() =>
+    performance.getEntriesByType('resource').reduce((sum, e) => sum + (e.transferSize || 0), 0));
   if (!(await waitFor(async () => (await shown(page, 'Canvas/MainPanel/SpinPanel/SpinButton')) && !(await shown(page, 'LoginPanel')))))
     throw new Error('the page did not open on the main screen (signed out?)');
   await sleep(1000);  // as on the desktop: the first moments' tweens end before the press
@@ -242,7 +246,7 @@ async function pageRun(context, url) {
   await sleep(500);
   await markActivity(page, 'idle');
   await closePage(page);
-  return { firstFrame, phases, frames, cpu, wall: (wallAfter - wallBefore) / 1000 };
+  return { firstFrame, phases, transferred, frames, cpu, wall: (wallAfter - wallBefore) / 1000 };
 }
 
 // The floor under any page that draws every frame in this browser: a bare WebGL canvas of the
@@ -369,7 +373,7 @@ function report({ web, desktop, desktopSpin, bareCanvas }) {
   console.log(`first frame, returning player, warm, median of ${runs}: page ${pageFirst.toFixed(1)} ms, desktop ${deskFirst.toFixed(1)} ms`);
   console.log(`  the page's start, median ms from navigation: ` +
     Object.keys(web[0].phases).map(k => `${k} ${median(web.map(w => w.phases[k])).toFixed(1)}`).join(', ') +
-    `, first frame ${pageFirst.toFixed(1)}`);
+    `, first frame ${pageFirst.toFixed(1)}; ${(median(web.map(w => w.transferred)) / 1024).toFixed(0)} KiB over the wire`);
   console.log(`spinning frame CPU, ${spinSeconds} s of turning reels, median of ${runs}: page ${(pageCpu * 1e3).toFixed(2)} ms ` +
     `(${split}), desktop ${(deskCpu * 1e3).toFixed(2)} ms; frames per second page ` +
     `${median(web.map(w => w.frames / w.wall)).toFixed(1)}, desktop ${median(desktopSpin.map(d => d.frames / d.wallSeconds)).toFixed(1)}`);
