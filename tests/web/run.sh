@@ -16,3 +16,17 @@ cmake --build "$host" --target berrimax berrimax-server
 node "$root/tests/web/browser_test.mjs" --server "$host/berrimax-server" --web "$web" --berrimax "$host/berrimax" \
   --source "$root"
 node "$root/tests/web/dev_page_test.mjs" --server "$host/berrimax-server" --web "$web" --source "$root"
+# A quick run of the browser build's benchmark, to show that it runs whole: one repetition, so
+# its figures mean nothing and a missed goal (exit 1) passes; any other exit fails.
+if command -v xvfb-run >/dev/null && cmake --build "$host" --target window_spin_probe >/dev/null 2>&1; then
+  code=0
+  BERRIMAX_HOST_BUILD="$host" BERRIMAX_WEB_BUILD="$web" timeout 600 bash "$root/benchmarks/web_benchmark.sh" --runs 1 \
+    --spin-seconds 1 || code=$?
+  if [ "$code" -gt 1 ]; then
+    echo "web benchmark smoke: FAILED (exit $code)"
+    exit 1
+  fi
+  echo "web benchmark smoke: ran whole"
+else
+  echo "web benchmark smoke: left out (needs xvfb-run and $host built with the benchmarks)"
+fi
