@@ -46,12 +46,9 @@ Result<long long> QueryNumber(const Request& request, const char* name, std::opt
 
 // A score above the best so far must be one that play could have reached by now
 // (score_envelope.h); a lower one changes nothing and needs no check.
-Status ScoreReachable(storage::Storage& storage, const Clock& clock, const std::string& rankId,
-                      const std::string& account, std::int64_t score) {
-  auto history = storage.FindScoreHistory(rankId, account);
-  if (!history) return history.error();
-  if (!*history || score <= (*history)->bestScore.value_or(0)) return Ok();
-  if (score > envelope::ScoreLimit(**history, clock.Now())) {
+Status ScoreReachable(const std::optional<storage::ScoreHistory>& history, const Clock& clock, std::int64_t score) {
+  if (!history || score <= history->bestScore.value_or(0)) return Ok();
+  if (score > envelope::ScoreLimit(*history, clock.Now())) {
     return ScoreOutOfReach("This score is more than play could have won by now.");
   }
   return Ok();
@@ -76,9 +73,15 @@ Result<nlohmann::json> ServiceCore::UpdateRankScore(const Call& call) {
   if (!columns) return columns.error();
   auto score = columns->find(kRankedColumn);
   if (score == columns->end()) return BadParameter("The score must be given as the column 'rich'.");
-  if (auto reachable = ScoreReachable(*storage_, *clock_, config_.rankTableId, call.account, score->second);
-      !reachable.ok())
-    return reachable.error();
+  std::optional<storage::ScoreHistory> history;
+  if (call.scoreHistory) {
+    history = *call.scoreHistory;
+  } else {
+    auto found = storage_->FindScoreHistory(config_.rankTableId, call.account);
+    if (!found) return found.error();
+    history = std::move(*found);
+  }
+  if (auto reachable = ScoreReachable(history, *clock_, score->second); !reachable.ok()) return reachable.error();
   auto raised = storage_->RaiseRankScore(config_.rankTableId, kLeaderboardTable, *rowInDate, call.account,
                                          kRankedColumn, score->second, clock_->Now());
   if (!raised) return raised.error();

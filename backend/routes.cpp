@@ -1,6 +1,6 @@
 #include "backend/routes.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace backend {
 
@@ -34,12 +34,23 @@ namespace {
 
 std::vector<std::string> Segments(const std::string& path) {
   std::vector<std::string> segments;
-  std::stringstream stream(path);
-  std::string segment;
-  while (std::getline(stream, segment, '/')) {
-    if (!segment.empty()) segments.push_back(segment);
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = std::min(path.find('/', start), path.size());
+    if (end > start) segments.push_back(path.substr(start, end - start));
+    start = end + 1;
   }
   return segments;
+}
+
+// Every route's path cut into segments, once, in the order of Routes().
+const std::vector<std::vector<std::string>>& RoutePatterns() {
+  static const std::vector<std::vector<std::string>> kPatterns = [] {
+    std::vector<std::vector<std::string>> patterns;
+    for (const Route& route : Routes()) patterns.push_back(Segments(route.path));
+    return patterns;
+  }();
+  return kPatterns;
 }
 
 // The parameters when the path fits the pattern.
@@ -62,8 +73,10 @@ std::optional<std::map<std::string, std::string>> Fit(const std::vector<std::str
 Result<RouteMatch> MatchRoute(const std::string& method, const std::string& path) {
   auto segments = Segments(path);
   bool pathKnown = false;
-  for (const Route& route : Routes()) {
-    auto params = Fit(Segments(route.path), segments);
+  const std::vector<Route>& routes = Routes();
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const Route& route = routes[i];
+    auto params = Fit(RoutePatterns()[i], segments);
     if (!params) continue;
     if (method == route.method) return RouteMatch{&route, std::move(*params)};
     pathKnown = true;

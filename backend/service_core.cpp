@@ -62,9 +62,11 @@ Response ServiceCore::Handle(const Request& request, const Route** matched) {
     return ErrorResponse(BadParameter("The request body is larger than 64 KiB."));
   if (!AllUtf8(request, match->params)) return ErrorResponse(BadParameter("The request is not valid UTF-8."));
 
-  Call call{request, std::move(match->params), nlohmann::json::object(), {}};
+  Call call{request, std::move(match->params), nlohmann::json::object(), {}, {}};
   if (route.access == Access::SignedIn) {
-    auto account = Authenticate(request);
+    // A score post checks the caller's history: it comes with the token lookup.
+    bool scorePost = route.handler == &ServiceCore::UpdateRankScore;
+    auto account = Authenticate(request, scorePost ? &call.scoreHistory : nullptr);
     if (!account) return ErrorResponse(account.error());
     call.account = *account;
   }
@@ -93,7 +95,8 @@ void ServiceCore::NoteReceipt(const Call& call, const Result<nlohmann::json>& an
   }
 }
 
-Result<std::string> ServiceCore::Authenticate(const Request& request) {
+Result<std::string> ServiceCore::Authenticate(const Request& request,
+                                              std::optional<std::optional<storage::ScoreHistory>>* history) {
   constexpr std::string_view kScheme = "bearer ";
   const std::string& header = request.authorization;
   if (header.empty()) return BadUnauthorized("Please sign in first.");
@@ -102,7 +105,11 @@ Result<std::string> ServiceCore::Authenticate(const Request& request) {
     bearer = static_cast<char>(std::tolower(static_cast<unsigned char>(header[i]))) == kScheme[i];
   }
   if (!bearer) return BadUnauthorized("The access token is missing or not a bearer token.");
-  auto owner = storage_->OwnerOfAccessToken(Sha256Hex(header.substr(kScheme.size())), clock_->Now());
+  const std::string hash = Sha256Hex(header.substr(kScheme.size()));
+  std::optional<storage::ScoreHistory> found;
+  auto owner = history ? storage_->OwnerWithScoreHistory(hash, clock_->Now(), config_.rankTableId, &found)
+                       : storage_->OwnerOfAccessToken(hash, clock_->Now());
+  if (owner && *owner && history) *history = std::move(found);
   if (!owner) return owner.error();
   if (!*owner) return BadUnauthorized("The access token is invalid or has expired.");
   if ((*owner)->banReason) return Forbidden(BanMessage(*(*owner)->banReason));

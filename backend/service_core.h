@@ -33,6 +33,8 @@ struct Call {
   std::map<std::string, std::string> params;  // the {names} of the route's path
   nlohmann::json body;                        // the parsed body; {} for routes without one
   std::string account;                        // the caller's in-date, for routes that need a sign-in
+  // For a score post: the caller's score history, read with its token (outer nullopt: not read).
+  std::optional<std::optional<storage::ScoreHistory>> scoreHistory;
 };
 
 class ServiceCore {
@@ -75,7 +77,9 @@ class ServiceCore {
   Result<nlohmann::json> Readiness(const Call& call);
 
  private:
-  Result<std::string> Authenticate(const Request& request);
+  // history, when given, receives the caller's score history, read with the token.
+  Result<std::string> Authenticate(const Request& request,
+                                   std::optional<std::optional<storage::ScoreHistory>>* history);
   Result<nlohmann::json> IssueTokens(const storage::Account& account);
   // A 403 with the reason when an operator banned the account: no new tokens for it.
   Status CheckNotBanned(const std::string& inDate);

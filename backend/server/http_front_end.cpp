@@ -163,6 +163,7 @@ void HttpFrontEnd::Run() {
       Sweep();
       lastSweep = Clock::now();
     }
+    if (log_) log_->Flush();
   }
   std::vector<uint64_t> ids;
   for (auto& [id, connection] : connections_) ids.push_back(id);
@@ -289,10 +290,14 @@ void HttpFrontEnd::Dispatch(Connection& connection, HttpRequest request) {
     } catch (const std::exception&) {
       finished.answer = ErrorAnswer(500, "The server failed to answer.");
     }
+    bool first = false;
     {
       std::lock_guard lock(finishedMutex_);
+      first = finished_.empty();
       finished_.push_back(std::move(finished));
     }
+    // Answers already waiting have woken the loop, which collects this one with them.
+    if (!first) return;
     uint64_t one = 1;
     [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
   });

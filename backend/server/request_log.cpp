@@ -23,6 +23,10 @@ void RequestLog::Request(const std::string& peer, const std::string& method, con
   std::lock_guard lock(mutex_);
   std::printf("%s %s %s %s %d %.1fms\n", time.c_str(), Printable(peer).c_str(), Printable(method).c_str(),
               Printable(path).c_str(), status, static_cast<double>(took.count()) / 1000.0);
+}
+
+void RequestLog::Flush() {
+  std::lock_guard lock(mutex_);
   std::fflush(stdout);
 }
 

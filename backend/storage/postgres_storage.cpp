@@ -228,6 +228,39 @@ class PostgresStorage : public Storage, public SqlRunner {
     });
   }
 
+  // One statement: the session, its ban, the account's creation, its best score and one row per
+  // credited order (or one row with no order).
+  Result<std::optional<TokenOwner>> OwnerWithScoreHistory(const std::string& accessHash, Time now,
+                                                          const std::string& rankId,
+                                                          std::optional<ScoreHistory>* history) override {
+    return Read([&](PgConnection& db) -> Result<std::optional<TokenOwner>> {
+      BACKEND_RUN(find, db,
+                  "SELECT s.account_in_date, b.reason, a.created_at, r.score, r.reached_at, o.product_id "
+                  "FROM sessions s "
+                  "LEFT JOIN account_bans b ON b.account_in_date = s.account_in_date "
+                  "LEFT JOIN accounts a ON a.in_date = s.account_in_date "
+                  "LEFT JOIN rank_scores r ON r.rank_id = $3 AND r.owner_in_date = a.in_date "
+                  "LEFT JOIN receipt_orders o ON o.owner_in_date = a.in_date "
+                  "WHERE s.access_hash = $1 AND s.access_expires > $2",
+                  {Param(accessHash), Param(Micros(now)), Param(rankId)});
+      if (find.Rows() == 0) return std::optional<TokenOwner>();
+      history->reset();
+      if (!find.IsNull(0, 2)) {
+        ScoreHistory found;
+        found.accountCreated = FromMicros(find.Int(0, 2));
+        if (!find.IsNull(0, 3)) {
+          found.bestScore = find.Int(0, 3);
+          found.bestReachedAt = FromMicros(find.Int(0, 4));
+        }
+        for (int row = 0; row < find.Rows(); ++row) {
+          if (!find.IsNull(row, 5)) found.creditedProducts.push_back(find.Text(row, 5));
+        }
+        *history = std::move(found);
+      }
+      return std::optional<TokenOwner>(TokenOwner{find.Text(0, 0), find.OptionalText(0, 1)});
+    });
+  }
+
   Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,
                                                    const Session& next) override {
     return Write([&](PgConnection& db) -> Result<std::optional<std::string>> {

@@ -1,9 +1,11 @@
 #include "backend/storage/redis_connection.h"
 
+#include <openssl/sha.h>
 #include <sys/time.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace backend::storage {
 
@@ -20,7 +22,22 @@ timeval ToTimeval(std::chrono::milliseconds timeout) {
 
 bool IsError(const redisReply* reply) { return !reply || reply->type == REDIS_REPLY_ERROR; }
 
+bool IsNoScript(const redisReply* reply) {
+  return reply && reply->type == REDIS_REPLY_ERROR && std::strncmp(reply->str, "NOSCRIPT", 8) == 0;
+}
+
+std::string Sha1Hex(const std::string& text) {
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : digest) hex += {kHex[byte >> 4], kHex[byte & 15]};
+  return hex;
+}
+
 }  // namespace
+
+RedisScript::RedisScript(std::string script) : text(std::move(script)), sha1(Sha1Hex(text)) {}
 
 bool RedisPool::IsValidUrl(const std::string& url) {
   if (url.rfind(kUnixScheme, 0) == 0) return url.size() > std::string(kUnixScheme).size();
@@ -81,6 +98,31 @@ std::optional<RedisReply> RedisPool::Command(const std::vector<std::string>& arg
   auto replies = Pipeline({arguments});
   if (!replies) return std::nullopt;
   return std::move(replies->front());
+}
+
+std::optional<RedisReply> RedisPool::Eval(const RedisScript& script,
+                                          const std::vector<std::string>& numKeysKeysAndArgs) {
+  std::vector<std::string> arguments{"EVALSHA", script.sha1};
+  arguments.insert(arguments.end(), numKeysKeysAndArgs.begin(), numKeysKeysAndArgs.end());
+  redisContext* context = Borrow();
+  if (!context) return std::nullopt;
+  RedisReply reply(nullptr, freeReplyObject);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::vector<const char*> values;
+    std::vector<size_t> lengths;
+    for (const std::string& argument : arguments) {
+      values.push_back(argument.data());
+      lengths.push_back(argument.size());
+    }
+    reply.reset(static_cast<redisReply*>(
+        redisCommandArgv(context, static_cast<int>(values.size()), values.data(), lengths.data())));
+    if (!IsNoScript(reply.get())) break;
+    arguments[0] = "EVAL";
+    arguments[1] = script.text;
+  }
+  Return(context);
+  if (IsError(reply.get())) return std::nullopt;
+  return reply;
 }
 
 std::optional<std::vector<RedisReply>> RedisPool::Pipeline(const std::vector<std::vector<std::string>>& commands) {

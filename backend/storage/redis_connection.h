@@ -17,6 +17,13 @@ namespace backend::storage {
 
 using RedisReply = std::unique_ptr<redisReply, void (*)(void*)>;
 
+// A Lua script with its SHA-1 digest, so that calls send the 40-character digest, not the text.
+struct RedisScript {
+  explicit RedisScript(std::string text);
+  std::string text;
+  std::string sha1;
+};
+
 class RedisPool {
  public:
   // url: "redis://HOST:PORT" or "unix:///path/to/redis.sock".
@@ -31,6 +38,9 @@ class RedisPool {
   // Runs one command (arguments sent as binary-safe strings); nullopt when Redis cannot be
   // reached or answers an error.
   std::optional<RedisReply> Command(const std::vector<std::string>& arguments);
+  // Runs a script by its digest (EVALSHA); a Redis that does not hold it yet (a fresh or
+  // restarted one) gets the text once (EVAL). numKeysKeysAndArgs: "2", the keys, the arguments.
+  std::optional<RedisReply> Eval(const RedisScript& script, const std::vector<std::string>& numKeysKeysAndArgs);
   // Sends the commands in one pipeline; nullopt unless every one was answered without error.
   std::optional<std::vector<RedisReply>> Pipeline(const std::vector<std::vector<std::string>>& commands);
 

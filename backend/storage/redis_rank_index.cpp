@@ -16,7 +16,7 @@ namespace backend::storage {
 namespace {
 
 // KEYS: set, owners. ARGV: owner, score, member. Keeps the better of the old and new member.
-constexpr const char* kRaiseScript = R"lua(
+const RedisScript kRaiseScript(R"lua(
 local old = redis.call('HGET', KEYS[2], ARGV[1])
 if old then
   local held = tonumber(redis.call('ZSCORE', KEYS[1], old))
@@ -27,12 +27,12 @@ end
 redis.call('ZADD', KEYS[1], ARGV[2], ARGV[3])
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[3])
 return 1
-)lua";
+)lua");
 
 // KEYS: set, owners, ready. ARGV: owner, score, member (from the database). Brings the
 // owner's entry up to the database's (a server killed between its commit and its index
 // update leaves it behind), then answers the 0-based rank, or -1 while the index is not ready.
-constexpr const char* kOwnRankScript = R"lua(
+const RedisScript kOwnRankScript(R"lua(
 if redis.call('EXISTS', KEYS[3]) == 0 then return -1 end
 local old = redis.call('HGET', KEYS[2], ARGV[1])
 local score = tonumber(ARGV[2])
@@ -44,17 +44,17 @@ if not (held and (held > score or (held == score and old >= ARGV[3]))) then
   old = ARGV[3]
 end
 return redis.call('ZREVRANK', KEYS[1], old)
-)lua";
+)lua");
 
 // KEYS: set, owners. ARGV: owner. Takes the owner's entry out of the index.
-constexpr const char* kRemoveScript = R"lua(
+const RedisScript kRemoveScript(R"lua(
 local old = redis.call('HGET', KEYS[2], ARGV[1])
 if old then
   redis.call('ZREM', KEYS[1], old)
   redis.call('HDEL', KEYS[2], ARGV[1])
 end
 return 1
-)lua";
+)lua");
 
 constexpr int kRebuildPage = 5000;
 constexpr const char* kRebuildLockSeconds = "120";
@@ -135,7 +135,7 @@ class RedisRankedStorage : public Storage {
     auto removed = db_->RemoveRankScore(rankId, ownerInDate);
     if (!removed || *removed != WriteOutcome::Done) return removed;
     Remember(rankId);
-    auto reply = redis_.Command({"EVAL", kRemoveScript, "2", Key(rankId, "set"), Key(rankId, "owners"), ownerInDate});
+    auto reply = redis_.Eval(kRemoveScript, {"2", Key(rankId, "set"), Key(rankId, "owners"), ownerInDate});
     if (!reply) missedWrites_ = true;  // rebuilt from the database once Redis is back
     return removed;
   }
@@ -155,6 +155,12 @@ class RedisRankedStorage : public Storage {
   SqlRunner& Sql() override { return db_->Sql(); }
   Result<std::optional<TokenOwner>> OwnerOfAccessToken(const std::string& accessHash, Time now) override {
     return db_->OwnerOfAccessToken(accessHash, now);
+  }
+
+  Result<std::optional<TokenOwner>> OwnerWithScoreHistory(const std::string& accessHash, Time now,
+                                                          const std::string& rankId,
+                                                          std::optional<ScoreHistory>* history) override {
+    return db_->OwnerWithScoreHistory(accessHash, now, rankId, history);
   }
 
   Result<Account> FindOrCreateGuest(const std::string& guestHash, const std::string& newInDate, Time now) override {
@@ -220,26 +226,21 @@ class RedisRankedStorage : public Storage {
     rankIds_.insert(rankId);
   }
 
-  std::vector<std::string> RaiseCommand(const std::string& rankId, const RankEntry& entry) const {
-    return {"EVAL",
-            kRaiseScript,
-            "2",
-            Key(rankId, "set"),
-            Key(rankId, "owners"),
-            entry.ownerInDate,
-            std::to_string(entry.score),
+  // The raise script's key count, keys and arguments for one entry.
+  std::vector<std::string> RaiseArguments(const std::string& rankId, const RankEntry& entry) const {
+    return {"2",          Key(rankId, "set"), Key(rankId, "owners"), entry.ownerInDate, std::to_string(entry.score),
             Member(entry)};
   }
 
   bool Index(const std::string& rankId, const RankEntry& entry) {
-    return redis_.Command(RaiseCommand(rankId, entry)).has_value();
+    return redis_.Eval(kRaiseScript, RaiseArguments(rankId, entry)).has_value();
   }
 
   // The 0-based rank from the index; nullopt when Redis is away or the index not ready (which
   // starts a rebuild).
   std::optional<long long> IndexedRank(const std::string& rankId, const RankEntry& entry) {
-    auto reply = redis_.Command({"EVAL", kOwnRankScript, "3", Key(rankId, "set"), Key(rankId, "owners"),
-                                 Key(rankId, "ready"), entry.ownerInDate, std::to_string(entry.score), Member(entry)});
+    auto reply = redis_.Eval(kOwnRankScript, {"3", Key(rankId, "set"), Key(rankId, "owners"), Key(rankId, "ready"),
+                                              entry.ownerInDate, std::to_string(entry.score), Member(entry)});
     if (!reply || (*reply)->type != REDIS_REPLY_INTEGER) return std::nullopt;
     if ((*reply)->integer < 0) {
       StartRebuild(rankId);
@@ -275,7 +276,13 @@ class RedisRankedStorage : public Storage {
       if (!page) return false;
       if (page->empty()) return true;
       std::vector<std::vector<std::string>> commands;
-      for (const RankEntry& entry : *page) commands.push_back(RaiseCommand(rankId, entry));
+      // The script's text: a pipeline cannot send it again after a NOSCRIPT mid-way.
+      for (const RankEntry& entry : *page) {
+        std::vector<std::string> command{"EVAL", kRaiseScript.text};
+        auto arguments = RaiseArguments(rankId, entry);
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        commands.push_back(std::move(command));
+      }
       if (!redis_.Pipeline(commands)) return false;
       after = page->back().ownerInDate;
     }

@@ -151,6 +151,18 @@ class Storage {
   virtual Result<std::optional<std::string>> AccountOfAccessToken(const std::string& accessHash, Time now) = 0;
   // The same lookup with the account's ban, in one query: what every signed-in call asks.
   virtual Result<std::optional<TokenOwner>> OwnerOfAccessToken(const std::string& accessHash, Time now) = 0;
+  // The same lookup with the account's score history on rankId (FindScoreHistory), for a score
+  // post: the store answers both in one round trip where it can.
+  virtual Result<std::optional<TokenOwner>> OwnerWithScoreHistory(const std::string& accessHash, Time now,
+                                                                  const std::string& rankId,
+                                                                  std::optional<ScoreHistory>* history) {
+    auto owner = OwnerOfAccessToken(accessHash, now);
+    if (!owner || !*owner) return owner;
+    auto found = FindScoreHistory(rankId, (*owner)->account);
+    if (!found) return found.error();
+    *history = std::move(*found);
+    return owner;
+  }
   // Replaces the session of a live refresh token with next (whose accountInDate is ignored)
   // and answers the account; nullopt when the refresh token is unknown, used or expired.
   virtual Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,

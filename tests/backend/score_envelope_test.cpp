@@ -9,6 +9,7 @@
 
 #include "account/VantrelBackEnd.h"
 #include "backend/backend_fixture.h"
+#include "backend/storage/operator_records.h"
 #include "foundation/GameProperty.h"
 #include "slot/RaceMathematics.h"
 #include "slot/SlotMachine.h"
@@ -143,6 +144,47 @@ TEST_P(ScoreEnvelopeRoute, AJumpNoPlayCouldMakeIsRefused) {
   clock_->Advance(std::chrono::hours(7 * 24));  // a week of play reaches it
   player = GuestLogin(guestId);
   EXPECT_EQ(Post(player, row, 50'000'000).status, 200);
+}
+
+// A score post reads the caller's history with its token: the same history, ban and refusals
+// as the two lookups one after the other, for an account with nothing yet, one with a best
+// score and two orders (several rows on the joined read), and a banned one.
+TEST_P(ScoreEnvelopeRoute, TheHistoryReadWithTheTokenIsTheHistoryReadAlone) {
+  backend::storage::Storage& storage = service_->Storage();
+  const Player fresh = NewGuest();
+  const Player buyer = NewGuest();
+  const std::string row = LeaderboardRow(buyer);
+  clock_->Advance(3500ms);
+  ASSERT_EQ(Post(buyer, row, 5000).status, 200);
+  for (const char* order : {"GPA.1", "GPA.2"}) {
+    ASSERT_TRUE(storage.RecordReceiptOrder(order, buyer.inDate, "coin_pack_1", clock_->Now()));
+  }
+  const Player banned = NewGuest();
+  backend::storage::OperatorRecords records(storage.Sql());
+  ASSERT_TRUE(records.Ban(banned.inDate, "coin editing", {"alice", "ban", banned.inDate}, clock_->Now()));
+
+  for (const Player* player : {&fresh, &buyer, &banned}) {
+    const std::string hash = backend::Sha256Hex(player->access);
+    auto alone = storage.OwnerOfAccessToken(hash, clock_->Now());
+    auto history = storage.FindScoreHistory(kRankId, player->inDate);
+    std::optional<backend::storage::ScoreHistory> withToken;
+    auto owner = storage.OwnerWithScoreHistory(hash, clock_->Now(), kRankId, &withToken);
+    ASSERT_TRUE(alone && history && owner);
+    ASSERT_TRUE(*owner && *alone && *history && withToken) << player->inDate;
+    EXPECT_EQ((*owner)->account, player->inDate);
+    EXPECT_EQ((*owner)->banReason, (*alone)->banReason);
+    EXPECT_EQ(withToken->accountCreated, (*history)->accountCreated);
+    EXPECT_EQ(withToken->bestScore, (*history)->bestScore);
+    EXPECT_EQ(withToken->bestReachedAt, (*history)->bestReachedAt);
+    EXPECT_EQ(withToken->creditedProducts, (*history)->creditedProducts);
+  }
+  EXPECT_EQ(storage.FindScoreHistory(kRankId, buyer.inDate).value()->creditedProducts.size(), 2u);
+  EXPECT_EQ(Post(banned, LeaderboardRow(fresh), 10).status, 403);
+
+  std::optional<backend::storage::ScoreHistory> none;
+  auto unknown = storage.OwnerWithScoreHistory(backend::Sha256Hex("no such token"), clock_->Now(), kRankId, &none);
+  ASSERT_TRUE(unknown);
+  EXPECT_FALSE(*unknown);
 }
 
 BACKEND_ON_EVERY_STORAGE(ScoreEnvelopeRoute);
