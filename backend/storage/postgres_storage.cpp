@@ -264,11 +264,15 @@ class PostgresStorage : public Storage, public SqlRunner {
   Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,
                                                    const Session& next) override {
     return Write([&](PgConnection& db) -> Result<std::optional<std::string>> {
-      // One statement: the old refresh token is dead the moment the new pair exists, and of
-      // two servers rotating the same token at once only one finds it still live.
+      // One statement, so every server sees the same session. The token renewed with becomes
+      // the previous one; the previous one stays good until the pair it was renewed to is used,
+      // so a renewal whose answer never reached the game can be made again (it replaces the
+      // pair the game never saw).
       BACKEND_RUN(rotate, db,
-                  "UPDATE sessions SET access_hash = $1, access_expires = $2, refresh_hash = $3, refresh_expires = $4 "
-                  "WHERE refresh_hash = $5 AND refresh_expires > $6 RETURNING account_in_date",
+                  "UPDATE sessions SET previous_refresh_hash = CASE WHEN refresh_hash = $5 THEN refresh_hash "
+                  "ELSE previous_refresh_hash END, access_hash = $1, access_expires = $2, refresh_hash = $3, "
+                  "refresh_expires = $4 WHERE (refresh_hash = $5 OR previous_refresh_hash = $5) "
+                  "AND refresh_expires > $6 RETURNING account_in_date",
                   {Param(next.accessHash), Param(Micros(next.accessExpires)), Param(next.refreshHash),
                    Param(Micros(next.refreshExpires)), Param(refreshHash), Param(Micros(now))});
       if (rotate.IsUniqueViolation() || rotate.Rows() == 0) return std::optional<std::string>();

@@ -189,10 +189,14 @@ class SqliteStorage : public Storage, public SqlRunner {
   Result<std::optional<std::string>> RotateSession(const std::string& refreshHash, Time now,
                                                    const Session& next) override {
     return Write([&](Connection& db) -> Result<std::optional<std::string>> {
-      // One statement: the old refresh token is dead the moment the new pair exists.
+      // One statement. The token renewed with becomes the previous one; the previous one stays
+      // good until the pair it was renewed to is used, so a renewal whose answer never reached
+      // the game can be made again (it replaces the pair the game never saw).
       BACKEND_PREPARE(rotate, db,
-                      "UPDATE sessions SET access_hash = ?, access_expires = ?, refresh_hash = ?, refresh_expires = ? "
-                      "WHERE refresh_hash = ? AND refresh_expires > ? RETURNING account_in_date");
+                      "UPDATE sessions SET previous_refresh_hash = CASE WHEN refresh_hash = ?5 THEN refresh_hash "
+                      "ELSE previous_refresh_hash END, access_hash = ?1, access_expires = ?2, refresh_hash = ?3, "
+                      "refresh_expires = ?4 WHERE (refresh_hash = ?5 OR previous_refresh_hash = ?5) "
+                      "AND refresh_expires > ?6 RETURNING account_in_date");
       rotate.Bind(1, next.accessHash).Bind(2, Micros(next.accessExpires)).Bind(3, next.refreshHash);
       rotate.Bind(4, Micros(next.refreshExpires)).Bind(5, refreshHash).Bind(6, Micros(now));
       auto rotated = rotate.Step();

@@ -46,7 +46,7 @@ TEST_P(Auth, TokensAreStoredOnlyAsHashes) {
   EXPECT_EQ(bytes.find(player.refresh), std::string::npos);
 }
 
-TEST_P(Auth, RefreshRotatesBothTokensAndTheUsedOneDies) {
+TEST_P(Auth, RefreshRotatesBothTokensAndTheUsedOneDiesOnceTheNewOneIsUsed) {
   Player player = NewGuest();
   Answer refreshed = Send("POST", "/v1/auth/refresh", {{"refreshToken", player.refresh}});
   ASSERT_EQ(refreshed.status, 200) << refreshed.body.dump();
@@ -54,13 +54,30 @@ TEST_P(Auth, RefreshRotatesBothTokensAndTheUsedOneDies) {
   std::string access = refreshed.body["accessToken"], refresh = refreshed.body["refreshToken"];
   EXPECT_NE(access, player.access);
   EXPECT_NE(refresh, player.refresh);
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, player.access).status, 401);  // the old access token dies at once
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, access).status, 200);
 
+  Answer next = Send("POST", "/v1/auth/refresh", {{"refreshToken", refresh}});
+  ASSERT_EQ(next.status, 200);
   Answer replay = Send("POST", "/v1/auth/refresh", {{"refreshToken", player.refresh}});
   EXPECT_EQ(replay.status, 401);
   EXPECT_EQ(replay.ErrorCode(), "BadUnauthorizedException");
-  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, player.access).status, 401);  // the old access token too
-  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, access).status, 200);
-  EXPECT_EQ(Send("POST", "/v1/auth/refresh", {{"refreshToken", refresh}}).status, 200);
+  EXPECT_EQ(Send("POST", "/v1/auth/refresh", {{"refreshToken", refresh}}).status, 200);  // the pair just made is unused
+}
+
+// The answer to a renewal is lost (a dropped connection, a game closed before it saved the new
+// pair): the token the game still holds renews again, and the pair it never saw is dead.
+TEST_P(Auth, ARenewalWhoseAnswerWasLostCanBeMadeAgain) {
+  Player player = NewGuest();
+  Answer lost = Send("POST", "/v1/auth/refresh", {{"refreshToken", player.refresh}});
+  ASSERT_EQ(lost.status, 200);
+  clock_->Advance(1min);
+  Answer again = Send("POST", "/v1/auth/refresh", {{"refreshToken", player.refresh}});
+  ASSERT_EQ(again.status, 200) << again.body.dump();
+  EXPECT_EQ(again.body["inDate"], player.inDate);
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, lost.body["accessToken"]).status, 401);
+  EXPECT_EQ(Send("POST", "/v1/auth/refresh", {{"refreshToken", lost.body["refreshToken"]}}).status, 401);
+  EXPECT_EQ(Send("GET", "/v1/account/me", nullptr, again.body["accessToken"]).status, 200);
 }
 
 TEST_P(Auth, AccessTokenExpiresAfterAnHourRefreshAfterThirtyDays) {

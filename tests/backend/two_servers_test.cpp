@@ -66,9 +66,12 @@ TEST_F(TwoServers, APlayerSignedInThroughOneWritesRowsAndScoresThroughTheOther) 
   EXPECT_EQ(own.body["rows"][0]["score"]["N"], "900");
   EXPECT_EQ(own.body["rows"][0]["nickname"]["S"], "Ann");
 
-  // A refresh token rotated through one server is dead on the other too.
+  // A renewal through one server is seen by the other: once the new pair is used there, the
+  // token renewed with is dead on both.
   HttpAnswer refreshed = Call(one, "POST", "/v1/auth/refresh", {{"refreshToken", ann.refresh}});
   ASSERT_EQ(refreshed.status, 200);
+  ASSERT_EQ(Call(other, "POST", "/v1/auth/refresh", {{"refreshToken", refreshed.body["refreshToken"]}}).status, 200);
+  EXPECT_EQ(Call(one, "POST", "/v1/auth/refresh", {{"refreshToken", ann.refresh}}).status, 401);
   EXPECT_EQ(Call(other, "POST", "/v1/auth/refresh", {{"refreshToken", ann.refresh}}).status, 401);
 }
 
