@@ -4,7 +4,7 @@
 #   1. the own rank at 10^6 players (Redis index) against a top-20 page      goal <= 3
 #   2. score updates per second against a bare one-row pgbench upsert          goal >= 0.8
 #      and, with group commit on, against redis-benchmark ZADD                 goal >= 0.5
-#   3. the game's request mix with 200 players: p99 against p50               goal <= 10
+#   3. the game's request mix with 200 players: p99 against p50               goal <= 5
 #   4. the same mix through two servers against one: throughput               goal >= 1.6
 # Each role runs on cores of its own, as it would on a host of its own: the load generator and
 # the benchmark clients on 0-3, PostgreSQL and Redis on 4-7, the two servers on 8-9 and 10-11
