@@ -5,8 +5,6 @@
 #include <exception>
 
 #include "backend/service_core.h"
-#include "backend/storage/postgres_storage.h"
-#include "backend/storage/redis_rank_index.h"
 #include "backend/storage/sqlite_storage.h"
 
 namespace backend {
@@ -23,18 +21,6 @@ Result<std::unique_ptr<Service>> Service::OpenSqlite(const std::string& path, Se
   auto storage = storage::OpenSqliteStorage(path);
   if (!storage) return storage.error();
   return std::make_unique<Service>(std::move(config), std::move(*storage), std::move(clock));
-}
-
-Result<std::unique_ptr<Service>> Service::OpenDatabase(const std::string& location, ServiceConfig config,
-                                                       std::shared_ptr<Clock> clock, const std::string& redisUrl,
-                                                       size_t postgresConnections) {
-  auto storage = storage::IsPostgresUrl(location)
-                     ? storage::OpenPostgresStorage(location, postgresConnections, config.storage.groupCommitWindow)
-                     : storage::OpenSqliteStorage(location);
-  if (!storage) return storage.error();
-  std::unique_ptr<storage::Storage> store = std::move(*storage);
-  if (!redisUrl.empty()) store = storage::WithRedisRankIndex(std::move(store), redisUrl);
-  return std::make_unique<Service>(std::move(config), std::move(store), std::move(clock));
 }
 
 Response Service::Handle(const Request& request) {

@@ -61,6 +61,11 @@ Child Launch(const std::vector<std::string>& argv, const fs::path& cache) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  // A group of its own, so that Stop ends whatever the program started too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "XDG_CACHE_HOME=", 15) != 0) env.emplace_back(*e);
@@ -73,8 +78,9 @@ Child Launch(const std::vector<std::string>& argv, const fs::path& cache) {
   args.push_back(nullptr);
 
   const auto start = Clock::now();
-  const int failed = posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), envp.data());
+  const int failed = posix_spawn(&child.pid, args[0], &actions, &attributes, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   close(pipeFds[1]);
   if (failed) {
     close(pipeFds[0]);
@@ -103,12 +109,17 @@ Child Launch(const std::vector<std::string>& argv, const fs::path& cache) {
   return child;
 }
 
+// Ends the program and every process it started, then lets the machine settle: the next start
+// must not share the processors and the X server with this one's leftovers (a helper process
+// still running, the X server tidying the closed window away), which speeds or slows it by
+// as much as the game's own work.
 void Stop(Child& child) {
   if (child.pid <= 0) return;
-  kill(child.pid, SIGKILL);
+  kill(-child.pid, SIGKILL);
   waitpid(child.pid, nullptr, 0);
   close(child.stderrFd);
   child.pid = -1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 // --- cold: the files dropped from the page cache ---

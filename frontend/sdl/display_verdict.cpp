@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/atomic_file.h"
 
@@ -69,8 +70,9 @@ void RememberSoftwareDisplay(const std::filesystem::path& cacheDir, const std::s
                               nlohmann::json{{"display", key}, {"software", software}}.dump() + "\n");
 }
 
-void DisplayRecheck::Start(const std::filesystem::path& cacheDir) {
+void DisplayRecheck::Start() {
   const std::filesystem::path probe = OwnFolder() / kProbeName;
+  const std::filesystem::path cacheDir = std::exchange(planned_, {});
   if (pid_ > 0 || cacheDir.empty() || access(probe.c_str(), X_OK) != 0) return;
   std::string program = probe.string(), folder = cacheDir.string();
   char* argv[] = {program.data(), folder.data(), nullptr};

@@ -37,10 +37,16 @@ class DisplayRecheck {
   DisplayRecheck(const DisplayRecheck&) = delete;
   DisplayRecheck& operator=(const DisplayRecheck&) = delete;
 
-  // Starts berrimax-display-probe from the game's own folder; nothing when it is not there.
-  void Start(const std::filesystem::path& cacheDir);
+  // Notes that the display is to be asked again, the verdict kept in `cacheDir`; nothing
+  // starts yet: loading OpenGL beside the game's first frame would slow that frame.
+  void Plan(const std::filesystem::path& cacheDir) { planned_ = cacheDir; }
+  bool planned() const { return !planned_.empty(); }
+  // Starts berrimax-display-probe from the game's own folder, once, when one was planned;
+  // nothing when it is not there.
+  void Start();
 
  private:
+  std::filesystem::path planned_;
   int pid_ = -1;
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,38 +55,49 @@ FontLibrary::FontLibrary(engine::Log& log) : log_(&log) {
 }
 
 FontLibrary::~FontLibrary() {
-  for (Face* face : {&regular_, &bold_})
-    if (face->font) TTF_CloseFont(face->font);
+  for (Face* face : {&regular_, &bold_}) CloseAll(*face);
   if (ready_) TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Open(Face& face) {
-  if (face.tried) return face.font;
+void FontLibrary::CloseAll(Face& face) {
+  for (auto& [pixels, font] : face.sizes)
+    if (font) TTF_CloseFont(font);
+  face.sizes.clear();
+}
+
+bool FontLibrary::Read(Face& face) {
+  if (face.tried) return !face.bytes.empty();
   face.tried = true;
   const std::filesystem::path file = FindFontFile(face.fileName);
   if (file.empty()) {
     log_->Error(std::string("font ") + face.fileName + " not found (install fonts-dejavu-core); text is not drawn");
-    return nullptr;
+    return false;
   }
-  face.font = TTF_OpenFont(file.c_str(), 16);
-  face.pixels = 16;
-  if (!face.font) log_->Error("font " + file.string() + " cannot be opened: " + TTF_GetError());
-  return face.font;
+  std::ifstream in(file, std::ios::binary);
+  face.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) face.bytes.clear();
+  if (face.bytes.empty()) log_->Error("font " + file.string() + " cannot be read; text is not drawn");
+  return !face.bytes.empty();
+}
+
+TTF_Font* FontLibrary::SizeOf(Face& face, int pixels) {
+  constexpr std::size_t kMaxSizes = 32;  // sizes kept open per style before they are opened afresh
+  if (const auto found = face.sizes.find(pixels); found != face.sizes.end()) return found->second;
+  if (face.sizes.size() >= kMaxSizes) CloseAll(face);
+  // The bytes outlive every font opened over them: they go only with the library.
+  SDL_RWops* bytes = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+  TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, pixels) : nullptr;
+  if (!font) log_->Error(std::string("font ") + face.fileName + " cannot be opened: " + TTF_GetError());
+  face.sizes.emplace(pixels, font);
+  return font;
 }
 
 TTF_Font* FontLibrary::At(int pixels, bool bold) {
   if (!ready_) return nullptr;
-  Face& face = bold ? bold_ : regular_;
-  TTF_Font* font = Open(face);
-  if (!font && bold) font = Open(regular_);  // a missing bold face falls back to the regular one
-  if (!font) return nullptr;
-  Face& used = font == face.font ? face : regular_;
-  pixels = std::clamp(pixels, 1, 512);
-  if (used.pixels != pixels) {
-    TTF_SetFontSize(font, pixels);
-    used.pixels = pixels;
-  }
-  return font;
+  Face* face = bold ? &bold_ : &regular_;
+  if (!Read(*face) && bold) face = &regular_;  // a missing bold face falls back to the regular one
+  if (!Read(*face)) return nullptr;
+  return SizeOf(*face, std::clamp(pixels, 1, 512));
 }
 
 int FontLibrary::Width(const std::string& text, int pixels, bool bold) {

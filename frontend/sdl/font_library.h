@@ -1,11 +1,14 @@
 #pragma once
 // The game's font, DejaVu Sans (regular and bold), found among the fonts installed on the
-// system and opened once per style; sizes are set as text asks for them. When the font is
-// not installed, one error goes to the log and text is not drawn.
+// system and read once per style; each pixel size text asks for is opened over those bytes
+// and kept, so that its glyphs stay cached (resizing one font would drop them at every change
+// of size, and fitting labels changes size all the time). When the font is not installed, one
+// error goes to the log and text is not drawn.
 
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,17 +38,20 @@ class FontLibrary {
  private:
   struct Face {
     const char* fileName;
-    TTF_Font* font = nullptr;
     bool tried = false;
-    int pixels = 0;
+    std::string bytes;               // the font file; empty when it is missing or unreadable
+    std::map<int, TTF_Font*> sizes;  // by pixel size
   };
-  TTF_Font* Open(Face& face);
+  // Whether the face's file is read (read on first use).
+  bool Read(Face& face);
+  TTF_Font* SizeOf(Face& face, int pixels);
+  static void CloseAll(Face& face);
 
   engine::Log* log_;
   bool ready_ = false;
   std::unordered_map<std::string, int> widths_;
-  Face regular_{"DejaVuSans.ttf"};
-  Face bold_{"DejaVuSans-Bold.ttf"};
+  Face regular_{"DejaVuSans.ttf", false, {}, {}};
+  Face bold_{"DejaVuSans-Bold.ttf", false, {}, {}};
 };
 
 }  // namespace frontend

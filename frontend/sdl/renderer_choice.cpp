@@ -12,7 +12,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::pa
   const std::string display = DisplayKey();
   if (RememberedSoftwareDisplay(cacheDir, display).value_or(false)) {
     *note = "the graphics driver draws on the processor (as remembered); drawing with SDL's own software renderer";
-    recheck.Start(cacheDir);
+    recheck.Plan(cacheDir);
     return CreateSoftwareWindowRenderer(window);
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

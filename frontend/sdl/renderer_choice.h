@@ -18,8 +18,8 @@
 namespace frontend {
 
 // Null when no renderer could be made. `note`: why the game draws in software, when it does.
-// `cacheDir` keeps the display's verdict (empty: ask every time); `recheck` asks the display
-// again in the background when a remembered verdict was used.
+// `cacheDir` keeps the display's verdict (empty: ask every time); when a remembered verdict was
+// used, `recheck` is planned to ask the display again in the background (the caller starts it).
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const std::filesystem::path& cacheDir, DisplayRecheck& recheck,
                                    std::string* note);
 

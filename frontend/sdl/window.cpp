@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -32,12 +33,14 @@ bool Set(const char* name) {
 // Everything the loop needs while the window is open.
 class WindowLoop {
  public:
-  WindowLoop(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options)
+  WindowLoop(engine::Engine& engine, SDL_Window* window, SDL_Renderer* renderer, const WindowOptions& options,
+             std::unique_ptr<DisplayRecheck> recheck)
       : engine_(engine),
         window_(window),
         renderer_(renderer),
         scene_(renderer, options.artDir, engine.log(), options.rasterCacheDir),
-        onPresented_(options.onPresented) {}
+        onPresented_(options.onPresented),
+        recheck_(std::move(recheck)) {}
 
   // The first frame; then Tick once a frame (seconds until the next step is due, negative when
   // the game is over); then Finish.
@@ -52,6 +55,7 @@ class WindowLoop {
   void Pointer(bool down, engine::Vec2 pixels);
   void FollowFocus();
   void UpdateScreen();
+  void StartRecheckWhenDue(Uint64 now);
   engine::Vec2 WindowToPixels(float x, float y) const;
 
   engine::Engine& engine_;
@@ -60,6 +64,8 @@ class WindowLoop {
   SceneRenderer scene_;
   std::optional<AudioOutput> audio_;  // opened once the first frame is up
   std::function<void(SDL_Renderer*)> onPresented_;
+  std::unique_ptr<DisplayRecheck> recheck_;  // started a while after the first frame
+  Uint64 firstFrameAt_ = 0;
   PointerRouter router_;
   TextEntry textEntry_;
   SDL_FingerID finger_ = -1;  // the touch that acts as the pointer
@@ -202,7 +208,15 @@ void WindowLoop::Begin() {
   Present();
   audio_.emplace(engine_.log());  // the sound device opens after the first frame is up
   frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
-  last_ = SDL_GetPerformanceCounter();
+  last_ = firstFrameAt_ = SDL_GetPerformanceCounter();
+}
+
+// The display's background check loads OpenGL in a process of its own; it waits until the
+// first moments after the first frame are over, so that it never competes with them.
+void WindowLoop::StartRecheckWhenDue(Uint64 now) {
+  constexpr double kRecheckDelaySeconds = 2;
+  if (!recheck_->planned() || static_cast<double>(now - firstFrameAt_) / frequency_ < kRecheckDelaySeconds) return;
+  recheck_->Start();
 }
 
 double WindowLoop::Tick() {
@@ -212,6 +226,7 @@ double WindowLoop::Tick() {
   if (closed_ || engine_.quitting()) return -1;
 
   const Uint64 now = SDL_GetPerformanceCounter();
+  StartRecheckWhenDue(now);
   // After a stall (a dragged window, a debugger) the game goes on instead of racing to catch up.
   behind_ = std::min(behind_ + static_cast<double>(now - last_) / frequency_, 0.25);
   last_ = now;
@@ -267,10 +282,10 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = nullptr;
-  DisplayRecheck recheck;
+  auto recheck = std::make_unique<DisplayRecheck>();
   if (window) {
     std::string note;
-    renderer = CreateWindowRenderer(window, options.rasterCacheDir, recheck, &note);
+    renderer = CreateWindowRenderer(window, options.rasterCacheDir, *recheck, &note);
     if (!note.empty()) engine.log().Info(note);
   }
   if (!renderer) {
@@ -284,7 +299,7 @@ bool RunWindow(engine::Engine& engine, const WindowOptions& options, std::string
     return SDL_SetClipboardText(text.c_str()) == 0;
   };
   // In the browser the frames go on after this returns, so the loop outlives this call.
-  auto* loop = new WindowLoop(engine, window, renderer, options);
+  auto* loop = new WindowLoop(engine, window, renderer, options, std::move(recheck));
   loop->Begin();
   DriveFrames([loop] { return loop->Tick(); },
               [loop, &engine, window, renderer] {
