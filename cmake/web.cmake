@@ -7,18 +7,21 @@ if(NOT EXISTS "${BERRIMAX_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${BERRIMAX_WEB_DEPS}: run scripts/build-web.sh")
 endif()
 
-# The page's download is mostly its code: compiled and optimised for size at the link.
+# The page's download is mostly its code: compiled for size and optimised again across all
+# of it at the link.
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-# The request workers are threads; every object shares one memory. Exceptions are the
-# WebAssembly ones, which the browsers run natively and which need no JavaScript glue around
-# each call that may throw: a smaller and faster page.
-add_compile_options(-pthread -fwasm-exceptions)
+add_compile_options(-flto)
+add_link_options(-flto)
+# The request workers are threads; every object shares one memory. (This compiler's
+# WebAssembly exceptions would be smaller, but catch by type wrongly: a thrown
+# std::invalid_argument is not caught as one.)
+add_compile_options(-pthread -fexceptions)
 # The compiler's coroutines over the C++ library's <experimental/coroutine> (engine/core/compat).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # clang's notes on what GCC accepts: JavaScript's $0 in EM_ASM blocks, and the branch-free
 # boolean '&' of the line evaluation, which is meant.
 add_compile_options(-Wno-dollar-in-identifier-extension -Wno-bitwise-instead-of-logical)
-add_link_options(-pthread -fwasm-exceptions)
+add_link_options(-pthread -fexceptions)
 
 function(berrimax_web_library name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -96,6 +99,8 @@ function(berrimax_web_page target)
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--exclude-file ${resources}/dev-keys"
+    # The showcase is a scene of the desktop's command line, which the page cannot open.
+    "SHELL:--exclude-file ${resources}/art/showcase"
     "SHELL:--preload-file ${resources}@${resources}"
     "SHELL:--preload-file ${BERRIMAX_BAKED_ART}/common@${BERRIMAX_WEB_BAKED_DIR}"
     # The game's two faces, where the desktop finds them (frontend/sdl/font_library.cpp).
