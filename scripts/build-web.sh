@@ -15,7 +15,7 @@ deps="$out/deps"
 prefix="$deps/prefix"
 # The page's download is mostly its code: every library is compiled for size, without debug
 # information. A cache built with other flags is built again (see build_deps).
-size_flags="-Oz -DNDEBUG"
+size_flags=(-Oz -DNDEBUG)
 
 say() { echo "build-web: $*"; }
 
@@ -70,7 +70,7 @@ cmake_lib() { # name source-dir cmake-args...
   shift 2
   say "building $name"
   emcmake cmake -S "$src" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="$size_flags" -DCMAKE_CXX_FLAGS_RELEASE="$size_flags" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+    -DCMAKE_C_FLAGS_RELEASE="${size_flags[*]}" -DCMAKE_CXX_FLAGS_RELEASE="${size_flags[*]}" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
   cmake --install "$deps/build/$name" >/dev/null
 }
@@ -98,7 +98,7 @@ build_sqlite() {
   src="$(src_dir sqlite3-)"
   rm -rf "$work" && mkdir -p "$work"
   (cd "$work" && "$src/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
-  emcc $size_flags -c "$work/sqlite3.c" -o "$work/sqlite3.o" -pthread -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+  emcc "${size_flags[@]}" -c "$work/sqlite3.c" -o "$work/sqlite3.o" -pthread -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DQS=0
   mkdir -p "$prefix/lib" "$prefix/include"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
@@ -112,7 +112,7 @@ build_zlib() {
   src="$(src_dir zlib-)"
   rm -rf "$work" && mkdir -p "$work" "$prefix/lib" "$prefix/include"
   for c in adler32 crc32 deflate infback inffast inflate inftrees trees zutil compress uncompr gzclose gzlib gzread gzwrite; do
-    emcc $size_flags -pthread -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$c.c" -o "$work/$c.o"
+    emcc "${size_flags[@]}" -pthread -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$c.c" -o "$work/$c.o"
   done
   emar rcs "$prefix/lib/libz.a" "$work"/*.o
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
@@ -124,7 +124,7 @@ build_utf8proc() {
   local src work="$deps/build/utf8proc"
   src="$(src_dir utf8proc-)"
   rm -rf "$work" && mkdir -p "$work" "$prefix/lib" "$prefix/include"
-  emcc $size_flags -pthread -DUTF8PROC_STATIC -c "$src/utf8proc.c" -o "$work/utf8proc.o"
+  emcc "${size_flags[@]}" -pthread -DUTF8PROC_STATIC -c "$src/utf8proc.c" -o "$work/utf8proc.o"
   emar rcs "$prefix/lib/libutf8proc.a" "$work/utf8proc.o"
   cp "$src/utf8proc.h" "$prefix/include/"
 }
@@ -165,10 +165,10 @@ build_deps() {
   # Each library is built when its own file is missing, so a cache made before a library
   # joined the list gets just that one.
   # The game's request workers are threads: every object in the wasm is built for shared memory.
-  export CFLAGS="-pthread $size_flags" CXXFLAGS="-pthread $size_flags" LDFLAGS="-pthread"
+  export CFLAGS="-pthread ${size_flags[*]}" CXXFLAGS="-pthread ${size_flags[*]}" LDFLAGS="-pthread"
   fetch_sources
   # Libraries built with other flags or another choice of algorithms are all built again.
-  local recipe="$size_flags | $libcrypto_left_out"
+  local recipe="${size_flags[*]} | $libcrypto_left_out"
   if [ -d "$prefix" ] && [ "$(cat "$prefix/built-with" 2>/dev/null)" != "$recipe" ]; then
     say "the libraries were built another way: building them again"
     rm -rf "$prefix" "$deps/build"
