@@ -7,7 +7,14 @@ if(NOT EXISTS "${BERRIMAX_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${BERRIMAX_WEB_DEPS}: run scripts/build-web.sh")
 endif()
 
-# The request workers are threads; every object shares one memory.
+# The page's download is mostly its code: compiled for size and optimised again across all
+# of it at the link.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto)
+# The request workers are threads; every object shares one memory. (This compiler's
+# WebAssembly exceptions would be smaller, but catch by type wrongly: a thrown
+# std::invalid_argument is not caught as one.)
 add_compile_options(-pthread -fexceptions)
 # The compiler's coroutines over the C++ library's <experimental/coroutine> (engine/core/compat).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
@@ -52,9 +59,28 @@ set(BERRIMAX_WEB_LEFT_OUT
 set(BERRIMAX_BAKED_ART "${CMAKE_BINARY_DIR}/baked-art" CACHE PATH "Art baked by the desktop build")
 set(BERRIMAX_WEB_BAKED_DIR "/baked/berrimax")
 set(BERRIMAX_WEB_FONTS "/usr/share/fonts/truetype/dejavu")  # Debian's fonts-dejavu-core
+# Those faces as the page carries them (web/slim-font.py, run by scripts/build-web.sh).
+set(BERRIMAX_WEB_SLIM_FONTS "${CMAKE_BINARY_DIR}/fonts" CACHE PATH "The game's faces, slimmed for the page")
+
+# The baked art for one device pixel ratio (baked-art/1x, 2x, 3x), as a data package of its
+# own (berrimax-art-1x.data and the script that loads it): the page downloads the one for the
+# ratio it is drawn at, beside what every ratio shares.
+find_program(BERRIMAX_PYTHON3 python3 REQUIRED)
+function(berrimax_web_art_packages target)
+  set(commands)
+  foreach(ratio 1x 2x 3x)
+    list(APPEND commands COMMAND ${BERRIMAX_PYTHON3} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
+      ${CMAKE_BINARY_DIR}/berrimax-art-${ratio}.data --preload ${BERRIMAX_BAKED_ART}/${ratio}@${BERRIMAX_WEB_BAKED_DIR}
+      --js-output=${CMAKE_BINARY_DIR}/berrimax-art-${ratio}.js)
+  endforeach()
+  # Always made again: the folders are baked again on every run of scripts/build-web.sh.
+  add_custom_target(${target}_art ${commands} VERBATIM)
+  add_dependencies(${target} ${target}_art)
+endfunction()
 
 # The page's files: berrimax.js, berrimax.wasm, berrimax.worker.js and berrimax.data (the
-# resources without the development keys, and the baked art), beside web/index.html.
+# resources without the development keys, the fonts and the art every ratio shares), and the
+# art packages, beside web/index.html.
 function(berrimax_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_compile_definitions(frontend PRIVATE BERRIMAX_BAKED_ART_DIR="${BERRIMAX_WEB_BAKED_DIR}")
@@ -73,12 +99,15 @@ function(berrimax_web_page target)
     -lidbfs.js
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--exclude-file ${resources}/dev-keys"
+    # The showcase is a scene of the desktop's command line, which the page cannot open.
+    "SHELL:--exclude-file ${resources}/art/showcase"
     "SHELL:--preload-file ${resources}@${resources}"
-    "SHELL:--preload-file ${BERRIMAX_BAKED_ART}@${BERRIMAX_WEB_BAKED_DIR}"
+    "SHELL:--preload-file ${BERRIMAX_BAKED_ART}/common@${BERRIMAX_WEB_BAKED_DIR}"
     # The game's two faces, where the desktop finds them (frontend/sdl/font_library.cpp).
-    "SHELL:--preload-file ${BERRIMAX_WEB_FONTS}/DejaVuSans.ttf@${BERRIMAX_WEB_FONTS}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${BERRIMAX_WEB_FONTS}/DejaVuSans-Bold.ttf@${BERRIMAX_WEB_FONTS}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${BERRIMAX_WEB_SLIM_FONTS}/DejaVuSans.ttf@${BERRIMAX_WEB_FONTS}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${BERRIMAX_WEB_SLIM_FONTS}/DejaVuSans-Bold.ttf@${BERRIMAX_WEB_FONTS}/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
+  berrimax_web_art_packages(${target})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
 endfunction()

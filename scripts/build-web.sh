@@ -13,6 +13,9 @@ host_build="${BERRIMAX_HOST_BUILD:-$root/build}"
 jobs="${BERRIMAX_WEB_JOBS:-6}"
 deps="$out/deps"
 prefix="$deps/prefix"
+# The page's download is mostly its code: every library is compiled for size, without debug
+# information. A cache built with other flags is built again (see build_deps).
+size_flags=(-Oz -DNDEBUG)
 
 say() { echo "build-web: $*"; }
 
@@ -26,7 +29,7 @@ as_root() {
 # --- the compiler and the host tools the library builds use -----------------------------------
 install_packages() {
   local missing=() p
-  for p in emscripten tcl dpkg-dev googletest nlohmann-json3-dev; do
+  for p in emscripten tcl dpkg-dev googletest nlohmann-json3-dev python3-fonttools zopfli fonts-dejavu-core; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -67,7 +70,7 @@ cmake_lib() { # name source-dir cmake-args...
   shift 2
   say "building $name"
   emcmake cmake -S "$src" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+    -DCMAKE_C_FLAGS_RELEASE="${size_flags[*]}" -DCMAKE_CXX_FLAGS_RELEASE="${size_flags[*]}" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
   cmake --install "$deps/build/$name" >/dev/null
 }
@@ -95,7 +98,7 @@ build_sqlite() {
   src="$(src_dir sqlite3-)"
   rm -rf "$work" && mkdir -p "$work"
   (cd "$work" && "$src/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
-  emcc -O2 -c "$work/sqlite3.c" -o "$work/sqlite3.o" -pthread -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+  emcc "${size_flags[@]}" -c "$work/sqlite3.c" -o "$work/sqlite3.o" -pthread -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
     -DSQLITE_DQS=0
   mkdir -p "$prefix/lib" "$prefix/include"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
@@ -109,7 +112,7 @@ build_zlib() {
   src="$(src_dir zlib-)"
   rm -rf "$work" && mkdir -p "$work" "$prefix/lib" "$prefix/include"
   for c in adler32 crc32 deflate infback inffast inflate inftrees trees zutil compress uncompr gzclose gzlib gzread gzwrite; do
-    emcc -O2 -pthread -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$c.c" -o "$work/$c.o"
+    emcc "${size_flags[@]}" -pthread -DHAVE_UNISTD_H -DHAVE_STDARG_H -c "$src/$c.c" -o "$work/$c.o"
   done
   emar rcs "$prefix/lib/libz.a" "$work"/*.o
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
@@ -121,17 +124,25 @@ build_utf8proc() {
   local src work="$deps/build/utf8proc"
   src="$(src_dir utf8proc-)"
   rm -rf "$work" && mkdir -p "$work" "$prefix/lib" "$prefix/include"
-  emcc -O2 -pthread -DUTF8PROC_STATIC -c "$src/utf8proc.c" -o "$work/utf8proc.o"
+  emcc "${size_flags[@]}" -pthread -DUTF8PROC_STATIC -c "$src/utf8proc.c" -o "$work/utf8proc.o"
   emar rcs "$prefix/lib/libutf8proc.a" "$work/utf8proc.o"
   cp "$src/utf8proc.h" "$prefix/include/"
 }
+
+# Only what the game uses: SHA-1, SHA-256 and MD5, HMAC and scrypt, Ed25519, RSA and EC keys
+# read from PEM, and the random generator (over AES). Every other algorithm is left out, so
+# the default provider's tables do not pull it into the page.
+libcrypto_left_out="no-legacy no-des no-rc2 no-rc4 no-rc5 no-idea no-seed no-bf no-cast no-camellia no-aria
+  no-sm2 no-sm3 no-sm4 no-whirlpool no-mdc2 no-md4 no-rmd160 no-blake2 no-siphash no-chacha no-poly1305 no-dsa
+  no-dh no-gost no-cms no-ts no-ocsp no-srp no-ct no-comp no-ocb no-siv no-ec2m no-cmac no-ui-console"
 
 build_libcrypto() {
   say "building libcrypto"
   local work="$deps/build/openssl"
   rm -rf "$work" && cp -r "$(src_dir openssl-)" "$work"
+  # shellcheck disable=SC2086 # the list is words
   (cd "$work" && CC=emcc AR=emar RANLIB=emranlib ./Configure linux-generic32 no-asm no-shared no-dso \
-    no-engine no-sock no-tests no-async no-secure-memory no-afalgeng --prefix="$prefix" >/dev/null &&
+    no-engine no-sock no-tests no-async no-secure-memory no-afalgeng $libcrypto_left_out --prefix="$prefix" >/dev/null &&
     sed -i 's/^CROSS_COMPILE=.*/CROSS_COMPILE=/' Makefile &&
     make -j"$jobs" build_generated libcrypto.a >/dev/null)
   mkdir -p "$prefix/lib" "$prefix/include"
@@ -154,9 +165,16 @@ build_deps() {
   # Each library is built when its own file is missing, so a cache made before a library
   # joined the list gets just that one.
   # The game's request workers are threads: every object in the wasm is built for shared memory.
-  export CFLAGS="-pthread -O2" CXXFLAGS="-pthread -O2" LDFLAGS="-pthread"
+  export CFLAGS="-pthread ${size_flags[*]}" CXXFLAGS="-pthread ${size_flags[*]}" LDFLAGS="-pthread"
   fetch_sources
-  mkdir -p "$deps/build"
+  # Libraries built with other flags or another choice of algorithms are all built again.
+  local recipe="${size_flags[*]} | $libcrypto_left_out"
+  if [ -d "$prefix" ] && [ "$(cat "$prefix/built-with" 2>/dev/null)" != "$recipe" ]; then
+    say "the libraries were built another way: building them again"
+    rm -rf "$prefix" "$deps/build"
+  fi
+  mkdir -p "$deps/build" "$prefix"
+  echo "$recipe" >"$prefix/built-with"
   [ -f "$prefix/lib/libSDL2.a" ] || build_sdl2
   [ -f "$prefix/lib/libz.a" ] || build_zlib
   [ -f "$prefix/lib/libfreetype.a" ] || build_freetype
@@ -179,38 +197,59 @@ if [ "${BERRIMAX_WEB_DEPS_ONLY:-}" = 1 ]; then
 fi
 
 # --- the art, baked by the desktop build ------------------------------------------------------------
-# The screens drawn for the design canvas at 1, 2 and 3 device pixels a point; each raster is
-# gzipped (they are flat colour: a thirtieth of their size) and inflated when first drawn.
+# The screens drawn for the design canvas at 1, 2 and 3 device pixels a point, each ratio in a
+# folder of its own (baked-art/1x, 2x, 3x: a page downloads only the one it is drawn at) and
+# what all three share in baked-art/common. The showcase scene cannot be opened in the page,
+# so its art is left out. Each raster is gzipped (they are flat colour: a thirtieth of their
+# size) and inflated when first drawn.
 bake_art() {
   if [ ! -x "$host_build/berrimax" ]; then
     say "building the desktop game in $host_build to bake the art"
     cmake -S "$root" -B "$host_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBERRIMAX_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build "$host_build" -j"$jobs" --target berrimax >/dev/null
   fi
-  local baked="$out/baked-art" work
+  local baked="$out/baked-art" work ratio size
   work="$(mktemp -d)"
   rm -rf "$baked"
-  local size
-  for size in 360x640 720x1280 1080x1920; do
-    (cd "$work" && "$host_build/berrimax" --headless --quiet --data-dir "$work/data-$size" --size "$size" \
-      --script "$root/web/bake-art.script" --bake-art "$baked")
+  for ratio in 1 2 3; do
+    size="$((360 * ratio))x$((640 * ratio))"
+    (cd "$work" && "$host_build/berrimax" --headless --quiet --data-dir "$work/data-$ratio" --size "$size" \
+      --script "$root/web/bake-art.script" --bake-art "$baked/${ratio}x")
+    rm -f "$baked/${ratio}x/first-frame.list"
   done
   rm -rf "$work"
-  find "$baked" -name '*.raster' -exec gzip -9 -n {} +
-  rm -f "$baked/first-frame.list"
+  python3 "$root/web/split-baked-art.py" "$root/resources/art" showcase "$baked" 1x 2x 3x
+  local rasters
+  mapfile -t rasters < <(find "$baked" -name '*.raster')
+  compress_all "${rasters[@]}"
+  rm -f "${rasters[@]}"
   say "art baked: $(du -sh "$baked" | cut -f1) in $baked"
+}
+
+# The game's two faces as the page carries them (web/slim-font.py), in build-web/fonts/.
+slim_fonts() {
+  local face
+  mkdir -p "$out/fonts"
+  for face in DejaVuSans DejaVuSans-Bold; do
+    /usr/bin/python3 "$root/web/slim-font.py" "/usr/share/fonts/truetype/dejavu/$face.ttf" "$out/fonts/$face.ttf"
+  done
+}
+
+# gzip's format at its smallest (zopfli): the server sends the .gz files as they are, and the
+# page's inflate reads the rasters. Each FILE becomes FILE.gz.
+compress_all() {
+  printf '%s\0' "$@" | xargs -0 -r -n 8 -P "$jobs" zopfli --i5
 }
 
 # --- the game ----------------------------------------------------------------------------------------
 bake_art
+slim_fonts
 say "building the game"
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBERRIMAX_BUILD_BENCHMARKS=OFF \
   ${BERRIMAX_WEB_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$BERRIMAX_WEB_LAUNCHER} >/dev/null
 cmake --build "$out" -j"$jobs" --target berrimax
 # Compressed once here, so the server sends the .gz files as they are.
-for file in berrimax.wasm berrimax.data berrimax.js berrimax.worker.js index.html; do
-  gzip -9 -n -k -f "$out/$file"
-done
+compress_all "$out"/{berrimax.wasm,berrimax.data,berrimax.js,berrimax.worker.js,index.html,berrimax-art-{1,2,3}x.{data,js}}
 
 # The page never carries a private key (the development server signs for its stand-ins): no
 # PEM private key and no development key's body anywhere in what the server may send.

@@ -15,7 +15,7 @@ packages=(
   jq
   xvfb xauth
   python3
-  emscripten tcl dpkg-dev chromium
+  emscripten tcl dpkg-dev chromium python3-fonttools zopfli
 )
 # Node.js and npm run the browser tests. A machine may have them from another packaging
 # (NodeSource's nodejs carries its own npm and conflicts with Debian's): then those are used.

@@ -96,6 +96,12 @@ async function openGame(context, url) {
 
 const coins = async page => (await probe(page, 'Canvas/MainPanel/TopBar/CoinLabel')).text;
 
+// No picture of the screens shown was drawn as a stand-in box for missing art.
+function checkEveryPictureBaked(page) {
+  const problems = page.lines.filter(line => line.includes('magenta') || line.includes('page error'));
+  check(problems.length === 0, `every picture was baked (${problems.join('; ')})`);
+}
+
 async function desktopLoginPicture() {
   const script = path.join(work, 'login.script');
   fs.writeFileSync(script, 'frames 2\n');
@@ -168,9 +174,25 @@ async function main() {
     page = await openGame(desk, url);
     check(await waitFor(async () => !(await shown(page, 'LoginPanel')) && (await coins(page)) === wallet),
       `a reload keeps the player signed in with the same wallet (${wallet})`);
-    const problems = page.lines.filter(line => line.includes('magenta') || line.includes('page error'));
-    check(problems.length === 0, `every picture was baked (${problems.join('; ')})`);
+    check(await page.evaluate(() => Module.artRatio) === 2, 'a 540 x 960 window takes the art baked for 2 pixels a point');
+    checkEveryPictureBaked(page);
     await desk.close();
+
+    // --- a small window at 1 pixel a point: the smallest art ------------------------------------
+    const small = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+    page = await openGame(small, url);
+    check(await page.evaluate(() => Module.artRatio) === 1, 'a 360 x 640 window takes the art baked for 1 pixel a point');
+    await waitFor(() => shown(page, 'GuestLoginButton'));
+    await press(page, 'GuestLoginButton');
+    await waitFor(() => shown(page, 'NicknameField'));
+    await press(page, 'NicknameField');
+    await page.keyboard.type('Small');
+    await waitFor(async () => (await probe(page, 'NicknameField')).text === 'Small');
+    await press(page, 'CreateNickButton');
+    check(await waitFor(async () => !(await shown(page, 'LoginPanel')) && (await shown(page, 'Canvas/MainPanel'))),
+      'and its guest reaches the main screen');
+    checkEveryPictureBaked(page);
+    await small.close();
 
     // --- a phone: small, dense, touch -----------------------------------------------------------
     const phone = await browser.newContext({
@@ -182,6 +204,8 @@ async function main() {
     check(await waitFor(() => shown(page, 'GuestLoginButton')), 'the phone shows the login screen');
     await press(page, 'GuestLoginButton', true);
     check(await waitFor(() => shown(page, 'NicknameField')), 'a tap signs in as a guest');
+    check(await page.evaluate(() => Module.artRatio) === 3, 'the phone takes the art baked for 3 pixels a point');
+    checkEveryPictureBaked(page);
     await page.setViewportSize({ width: 844, height: 390 });  // turned sideways
     check(await waitFor(() => page.evaluate(() => Module.canvas.width === 2532 && Module.canvas.height === 1170)),
       'the canvas refits when the phone turns');
