@@ -1,5 +1,6 @@
 #pragma once
-// The one seedable source of random numbers for the game. Same seed, same sequence.
+// The one seedable source of random numbers for the game. Same seed, same sequence, in the
+// desktop build and the browser build alike.
 
 #include <cstdint>
 #include <random>
@@ -24,6 +25,9 @@ class Random {
   Vec3 InsideUnitSphere();
 
  private:
+  // Uniform float in [0, 1).
+  float BelowOne();
+
   std::mt19937_64 generator_;
 };
 

@@ -48,17 +48,84 @@ export function decodePng(buffer) {
   return { width, height, pixels };
 }
 
-// The share of pixels whose colour differs by more than `threshold` in any channel.
-export function differingShare(a, b, threshold) {
-  if (a.width !== b.width || a.height !== b.height) return 1;
-  let differing = 0;
-  for (let i = 0; i < a.pixels.length; i += 4) {
-    for (let k = 0; k < 3; ++k) {
-      if (Math.abs(a.pixels[i + k] - b.pixels[i + k]) > threshold) {
-        ++differing;
-        break;
-      }
+// Whether `a`'s pixel at (x, y) has one within `reach` pixels around it in `b` that is off by
+// no more than `threshold` in every channel.
+function hasCloseMatch(a, b, x, y, threshold, reach) {
+  const i = (y * a.width + x) * 4;
+  for (let dy = -reach; dy <= reach; ++dy) {
+    for (let dx = -reach; dx <= reach; ++dx) {
+      const bx = x + dx, by = y + dy;
+      if (bx < 0 || by < 0 || bx >= b.width || by >= b.height) continue;
+      const j = (by * b.width + bx) * 4;
+      if (Math.abs(a.pixels[i] - b.pixels[j]) <= threshold && Math.abs(a.pixels[i + 1] - b.pixels[j + 1]) <= threshold &&
+        Math.abs(a.pixels[i + 2] - b.pixels[j + 2]) <= threshold) return true;
     }
   }
-  return differing / (a.width * a.height);
+  return false;
+}
+
+// One flag a pixel: set where the two pictures differ, that is where a pixel of either has no
+// pixel of the other within `reach` of its place and `threshold` of its colour. A reach of one
+// lets an edge sit a pixel over; a wrong picture, digit or word still differs.
+export function differingPixels(a, b, threshold, reach = 0) {
+  if (a.width !== b.width || a.height !== b.height) return null;
+  const flags = new Uint8Array(a.width * a.height);
+  for (let y = 0; y < a.height; ++y) {
+    for (let x = 0; x < a.width; ++x) {
+      if (!hasCloseMatch(a, b, x, y, threshold, reach) || !hasCloseMatch(b, a, x, y, threshold, reach)) flags[y * a.width + x] = 1;
+    }
+  }
+  return flags;
+}
+
+// The share of pixels that differ (differingPixels); all of them for pictures of different sizes.
+export function differingShare(flags) {
+  return flags ? flags.reduce((sum, flag) => sum + flag, 0) / flags.length : 1;
+}
+
+function crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+
+function chunk(type, body) {
+  const out = Buffer.alloc(12 + body.length);
+  out.writeUInt32BE(body.length, 0);
+  out.write(type, 4, 'latin1');
+  body.copy(out, 8);
+  out.writeUInt32BE(crc32(out.subarray(4, 8 + body.length)), 8 + body.length);
+  return out;
+}
+
+// An 8-bit RGBA PNG of `image` ({ width, height, pixels }), every row unfiltered.
+export function encodePng(image) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(image.width, 0);
+  header.writeUInt32BE(image.height, 4);
+  header[8] = 8;
+  header[9] = 6;
+  const stride = image.width * 4;
+  const raw = Buffer.alloc((stride + 1) * image.height);
+  for (let y = 0; y < image.height; ++y) image.pixels.copy(raw, y * (stride + 1) + 1, y * stride, (y + 1) * stride);
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// `b` faded to grey, with the pixels that differ (differingPixels' flags) in bright red:
+// where to look.
+export function differenceImage(b, flags) {
+  const pixels = Buffer.alloc(b.pixels.length);
+  for (let i = 0; i < b.pixels.length; i += 4) {
+    const differs = !flags || flags[i / 4];
+    const grey = (b.pixels[i] + b.pixels[i + 1] + b.pixels[i + 2]) / 12 + 160;
+    pixels[i] = differs ? 255 : grey;
+    pixels[i + 1] = differs ? 0 : grey;
+    pixels[i + 2] = differs ? 0 : grey;
+    pixels[i + 3] = 255;
+  }
+  return { width: b.width, height: b.height, pixels };
 }
