@@ -4,8 +4,8 @@
 # every ratio shares and the art package of that ratio (web/index.html picks it), against the
 # goal of 3 MB (3,000,000 bytes). Exit 1 when a ratio misses the goal.
 #   benchmarks/web_download.sh BUILD_WEB_DIR [BERRIMAX_SERVER]   (default: build/berrimax-server)
-# The server runs on loopback with the development keys (as tests/web/browser_test.mjs does)
-# and stops with the script.
+# The server runs on loopback as players meet it, without the development keys, and stops with
+# the script.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 web="$(realpath "${1:?usage: benchmarks/web_download.sh BUILD_WEB_DIR [BERRIMAX_SERVER]}")"
@@ -19,12 +19,10 @@ finish() {
 }
 trap finish EXIT
 
-keys="$root/resources/dev-keys"
-jq --arg signin "$keys/signin-dev-public.pem" --arg store "$keys/store-dev-public.pem" \
-  '.signin.developmentKeyFile = $signin | .receipts.publicKeyFile = $store' \
-  "$root/resources/server-config.json" >"$work/config.json"
+jq 'del(.signin.developmentKeyFile, .signin.developmentSigningKeyFile, .receipts.publicKeyFile,
+  .receipts.developmentSigningKeyFile)' "$root/resources/server-config.json" >"$work/config.json"
 "$server_program" --listen 127.0.0.1:0 --operator-listen 127.0.0.1:0 --db "$work/server.db" \
-  --config "$work/config.json" --web "$web" --dev >"$work/server.log" 2>&1 &
+  --config "$work/config.json" --web "$web/page" >"$work/server.log" 2>&1 &
 server=$!
 url=""
 for _ in $(seq 300); do  # up to 30 seconds
