@@ -10,5 +10,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 host="${BERRIMAX_HOST_BUILD:-$root/build}"
 web="${BERRIMAX_WEB_BUILD:-$root/build-web}"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" node "$root/benchmarks/web/web_benchmark.mjs" \
-  --server "$host/berrimax-server" --web "$web" --berrimax "$host/berrimax" \
+  --server "$host/berrimax-server" --web "$web/page" --berrimax "$host/berrimax" \
   --probe "$host/benchmarks/window_spin_probe" --source "$root" "$@"

@@ -248,8 +248,20 @@ say "building the game"
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBERRIMAX_BUILD_BENCHMARKS=OFF \
   ${BERRIMAX_WEB_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$BERRIMAX_WEB_LAUNCHER} >/dev/null
 cmake --build "$out" -j"$jobs" --target berrimax
-# Compressed once here, so the server sends the .gz files as they are.
-compress_all "$out"/{berrimax.wasm,berrimax.data,berrimax.js,berrimax.worker.js,index.html,berrimax-art-{1,2,3}x.{data,js}}
+# The page's own files. Compressed once here, so the server sends the .gz files as they are.
+page_files=(berrimax.wasm berrimax.data berrimax.js berrimax.worker.js index.html berrimax-art-{1,2,3}x.{data,js})
+compress_all "${page_files[@]/#/$out/}"
+
+# What the server sends is a folder of the page's files alone (hard links, so no copies and the
+# same times): never the build tree beside them, with CMake's files and the libraries' sources.
+stage_page() {
+  local page="$out/page" file
+  rm -rf "$page" && mkdir -p "$page"
+  for file in "${page_files[@]}"; do
+    ln -f "$out/$file" "$out/$file.gz" "$page/" 2>/dev/null || cp -p "$out/$file" "$out/$file.gz" "$page/"
+  done
+}
+stage_page
 
 # The page never carries a private key (the development server signs for its stand-ins): no
 # PEM private key and no development key's body anywhere in what the server may send.
@@ -259,12 +271,12 @@ check_no_private_keys() {
     patterns+=(-e "$(grep -v -- '-----' "$key" | tr -d '\n')")
   done
   local found
-  found="$(grep -r -a -l -F --exclude-dir=deps "${patterns[@]}" "$out" || true)"
+  found="$(grep -r -a -l -F "${patterns[@]}" "$out/page" || true)"
   if [ -n "$found" ]; then
-    echo "build-web: private key material in the page's folder, which the server sends:" >&2
+    echo "build-web: private key material in the page's folder ($out/page), which the server sends:" >&2
     echo "$found" >&2
     exit 1
   fi
 }
 check_no_private_keys
-say "ready: berrimax-server --web $out (then open the address it prints)"
+say "ready: berrimax-server --web $out/page (then open the address it prints)"

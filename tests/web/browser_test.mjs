@@ -17,7 +17,8 @@ const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, word, i, all) => (i % 2 === 0 ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'berrimax-browser-'));
 // Where the pictures of a step that does not match are kept, for a look afterwards.
-const shots = process.env.BERRIMAX_BROWSER_SHOTS || path.join(args.web, 'browser-shots');
+// Beside the page's folder, not in it: the server sends everything in there.
+const shots = process.env.BERRIMAX_BROWSER_SHOTS || path.join(path.dirname(args.web), 'browser-shots');
 const failures = [];
 const servers = [];
 let serverLog = '';

@@ -13,9 +13,9 @@ cmake --build "$web" -j "${BERRIMAX_WEB_JOBS:-6}" --target engine_tests foundati
 ctest --test-dir "$web" -R '^web\.' --output-on-failure -j 5
 cmake --build "$host" --target berrimax berrimax-server
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
-node "$root/tests/web/browser_test.mjs" --server "$host/berrimax-server" --web "$web" --berrimax "$host/berrimax" \
+node "$root/tests/web/browser_test.mjs" --server "$host/berrimax-server" --web "$web/page" --berrimax "$host/berrimax" \
   --source "$root"
-node "$root/tests/web/dev_page_test.mjs" --server "$host/berrimax-server" --web "$web" --source "$root"
+node "$root/tests/web/dev_page_test.mjs" --server "$host/berrimax-server" --web "$web/page" --source "$root"
 # A quick run of the browser build's benchmark, to show that it runs whole: one repetition, so
 # its figures mean nothing and a missed goal (exit 1) passes; any other exit fails.
 if command -v xvfb-run >/dev/null && cmake --build "$host" --target window_spin_probe >/dev/null 2>&1; then
