@@ -177,12 +177,15 @@ async function restingPicture(page) {
 // within kChannelTolerance of its colour in every channel, and a picture when more than
 // kPixelShare of its pixels are. The two builds draw with different renderers, and the
 // desktop's text library shapes lines with HarfBuzz where the page's has none: edges blend a
-// little differently, and a glyph or a panel's edge may land a pixel or two over. A wrong
-// screen, panel, reel or word is well beyond the tolerance; a single changed digit may not be,
-// so the wallet's figures are checked through the probe as well.
+// little differently, and a glyph or a panel's edge may land a pixel or two over. The page also
+// draws a picture it needs at several sizes of one shape by shrinking the biggest (a smaller
+// download; web/split-baked-art.py), so the edges of the reels' cells and the machine's frame
+// blend differently (about 0.3 % of the main screen's pixels). A wrong screen, panel, reel or
+// word is well beyond the tolerance (a seed off by one differs in over 3 %); a single changed
+// digit may not be, so the wallet's figures are checked through the probe as well.
 const kChannelTolerance = 48;
 const kReach = 1;
-const kPixelShare = 0.005;
+const kPixelShare = 0.01;
 
 async function compareStep(page, name, desktop) {
   // The desktop waited its notices out ("The nickname has been created."...).
