@@ -56,6 +56,8 @@ function startServer() {
   // Guests only: no sign-in key and no desktop store, so nothing of the development keys.
   delete config.signin.developmentKeyFile;
   delete config.receipts.publicKeyFile;
+  delete config.signin.developmentSigningKeyFile;
+  delete config.receipts.developmentSigningKeyFile;
   fs.writeFileSync(path.join(work, 'config.json'), JSON.stringify(config));
   server = spawn(args.server, ['--listen', '127.0.0.1:0', '--db', path.join(work, 'server.db'), '--config',
     path.join(work, 'config.json'), '--threads', '8', '--web', args.web, '--operator-listen', '127.0.0.1:0'],
