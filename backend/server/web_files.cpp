@@ -2,9 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "backend/crypto.h"
 
 namespace backend::server {
 
@@ -41,8 +44,36 @@ void AddCommonHeaders(WebAnswer& answer) {
   answer.headers.emplace_back("Cross-Origin-Embedder-Policy", "require-corp");
   answer.headers.emplace_back("Cross-Origin-Resource-Policy", "same-origin");
   answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
-  // A rebuilt game is picked up at the next load; the browser asks again every time.
+  // A rebuilt game is picked up at the next load; the browser asks again every time, and an
+  // unchanged file's tag (ETag) gets a bodiless 304 instead of the file again.
   answer.headers.emplace_back("Cache-Control", "no-cache");
+}
+
+// A strong tag of the bytes sent: a rebuilt file, or the other encoding, has another.
+std::string EntityTag(const std::string& body) { return "\"" + Sha256Hex(body).substr(0, 32) + "\""; }
+
+// If-None-Match: "*" or a comma-separated list of tags, weak ones (W/) compared by their tag.
+bool Matches(const std::string& ifNoneMatch, const std::string& tag) {
+  std::size_t at = 0;
+  while (at < ifNoneMatch.size()) {
+    const std::size_t comma = std::min(ifNoneMatch.find(',', at), ifNoneMatch.size());
+    std::string one = ifNoneMatch.substr(at, comma - at);
+    one.erase(0, one.find_first_not_of(" \t"));
+    one.erase(one.find_last_not_of(" \t") + 1);
+    if (one.rfind("W/", 0) == 0) one.erase(0, 2);
+    if (one == "*" || one == tag) return true;
+    at = comma + 1;
+  }
+  return false;
+}
+
+// The answer with its tag, or a bodiless 304 when the browser already holds these bytes.
+void Tag(WebAnswer& answer, const std::string& ifNoneMatch) {
+  const std::string tag = EntityTag(answer.body);
+  answer.headers.emplace_back("ETag", tag);
+  if (!Matches(ifNoneMatch, tag)) return;
+  answer.status = 304;
+  answer.body.clear();
 }
 
 }  // namespace
@@ -140,7 +171,7 @@ std::optional<std::string> WebFiles::Gzipped(const fs::path& file, const std::st
 }
 
 std::optional<WebAnswer> WebFiles::Answer(const std::string& method, const std::string& path,
-                                          const std::string& acceptEncoding) const {
+                                          const std::string& acceptEncoding, const std::string& ifNoneMatch) const {
   if (method != "GET" && method != "HEAD") return std::nullopt;
   WebAnswer answer;
   AddCommonHeaders(answer);
@@ -167,10 +198,12 @@ std::optional<WebAnswer> WebFiles::Answer(const std::string& method, const std::
     if (auto gzipped = Gzipped(*file, *bytes)) {
       answer.headers.emplace_back("Content-Encoding", "gzip");
       answer.body = std::move(*gzipped);
+      Tag(answer, ifNoneMatch);
       return answer;
     }
   }
   answer.body = std::move(*bytes);
+  Tag(answer, ifNoneMatch);
   return answer;
 }
 

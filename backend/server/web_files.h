@@ -8,7 +8,8 @@
 // "..", a backslash or a NUL is refused, and so is a symbolic link that leads outside.
 // Answers carry their MIME type and the cross-origin isolation headers the page's threads
 // need; text and wasm go gzipped to a browser that takes it (DIR/file.gz when the build
-// made one, else compressed here once and kept).
+// made one, else compressed here once and kept). Each file's answer carries a strong ETag of
+// its bytes; a request whose If-None-Match names it gets 304 and no body.
 
 #include <filesystem>
 #include <map>
@@ -38,8 +39,8 @@ class WebFiles {
   static std::string Check(const std::filesystem::path& root);
 
   // The page's answer to a request, or nullopt when the path is not the page's.
-  std::optional<WebAnswer> Answer(const std::string& method, const std::string& path,
-                                  const std::string& acceptEncoding) const;
+  std::optional<WebAnswer> Answer(const std::string& method, const std::string& path, const std::string& acceptEncoding,
+                                  const std::string& ifNoneMatch = "") const;
 
   static std::string MimeType(const std::filesystem::path& file);
 

@@ -3,7 +3,8 @@
 namespace backend::server {
 
 std::optional<HttpAnswer> ServeWebFile(const WebFiles& files, const HttpRequest& request) {
-  auto answer = files.Answer(request.method, request.path, request.Header("accept-encoding"));
+  auto answer =
+      files.Answer(request.method, request.path, request.Header("accept-encoding"), request.Header("if-none-match"));
   if (!answer) return std::nullopt;
   HttpAnswer http;
   http.status = answer->status;

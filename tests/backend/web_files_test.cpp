@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 namespace backend::server {
 namespace {
@@ -111,6 +112,42 @@ TEST_F(WebFilesTest, GzipsForABrowserThatTakesItAndPrefersTheBuildsOwnGzFile) {
   // Built again after its .gz was made: the .gz is stale.
   fs::last_write_time(base_ / "page" / "berrimax.js.gz", fs::file_time_type::clock::now() - std::chrono::hours(1));
   EXPECT_NE(Gunzip(files.Answer("GET", "/berrimax.js", "gzip")->body), "made by the build");
+}
+
+TEST_F(WebFilesTest, AnswersARevalidationOfAnUnchangedFileWithNotModified) {
+  WebFiles files(base_ / "page", false);
+  const auto first = files.Answer("GET", "/berrimax.js", "");
+  const std::string tag = Header(*first, "ETag");
+  ASSERT_EQ(tag.size(), 34u);
+  EXPECT_EQ(tag.front(), '"');
+  const std::string gzippedTag = Header(*files.Answer("GET", "/berrimax.js", "gzip"), "ETag");
+  EXPECT_NE(gzippedTag, tag);  // another encoding, other bytes
+
+  struct Case {
+    std::string encoding, ifNoneMatch;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{{"", tag, 304},
+                                         {"", "\"other\", " + tag, 304},
+                                         {"", "W/" + tag, 304},
+                                         {"", "*", 304},
+                                         {"", "\"other\"", 200},
+                                         {"gzip", tag, 200},
+                                         {"gzip", gzippedTag, 304}}) {
+    const auto answer = files.Answer("GET", "/berrimax.js", c.encoding, c.ifNoneMatch);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status) << c.encoding << " " << c.ifNoneMatch;
+    EXPECT_EQ(answer->body.empty(), c.status == 304) << c.ifNoneMatch;
+    EXPECT_FALSE(Header(*answer, "ETag").empty());
+    EXPECT_EQ(Header(*answer, "Cache-Control"), "no-cache");
+  }
+
+  // A rebuilt file is sent again, under a new tag.
+  Write(base_ / "page" / "berrimax.js", std::string(5000, 'k'));
+  const auto rebuilt = files.Answer("GET", "/berrimax.js", "", tag);
+  EXPECT_EQ(rebuilt->status, 200);
+  EXPECT_EQ(rebuilt->body, std::string(5000, 'k'));
+  EXPECT_NE(Header(*rebuilt, "ETag"), tag);
 }
 
 TEST_F(WebFilesTest, TellsThePageWhetherTheDevelopmentStandInsMayBeOffered) {
