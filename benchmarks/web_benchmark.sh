@@ -9,6 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 host="${BERRIMAX_HOST_BUILD:-$root/build}"
 web="${BERRIMAX_WEB_BUILD:-$root/build-web}"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" node "$root/benchmarks/web/web_benchmark.mjs" \
+# The desktop game opens a real window on the virtual display, whatever video driver the caller
+# chose for its own tests (the test run picks SDL's dummy one).
+exec env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" node "$root/benchmarks/web/web_benchmark.mjs" \
   --server "$host/berrimax-server" --web "$web/page" --berrimax "$host/berrimax" \
   --probe "$host/benchmarks/window_spin_probe" --source "$root" "$@"
