@@ -266,12 +266,14 @@ stage_page
 # The page never carries a private key (the development server signs for its stand-ins): no
 # PEM private key and no development key's body anywhere in what the server may send.
 check_no_private_keys() {
-  local patterns=(-e "PRIVATE KEY-----") key
+  local bodies=() key
   for key in "$root"/resources/dev-keys/*private*.pem; do
-    patterns+=(-e "$(grep -v -- '-----' "$key" | tr -d '\n')")
+    bodies+=(-e "$(grep -v -- '-----' "$key" | tr -d '\n')")
   done
   local found
-  found="$(grep -r -a -l -F "${patterns[@]}" "$out/page" || true)"
+  # A PEM private key's armour line ("BEGIN", any key type, "PRIVATE"), or a development key's body.
+  found="$( (grep -r -a -l -E 'BEGIN ([A-Z0-9]+ )*PRIVATE' "$out/page"; grep -r -a -l -F "${bodies[@]}" "$out/page") |
+    sort -u || true)"
   if [ -n "$found" ]; then
     echo "build-web: private key material in the page's folder ($out/page), which the server sends:" >&2
     echo "$found" >&2
