@@ -26,6 +26,7 @@ import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, word, i, all) => (i % 2 === 0 ? [...pairs, [word.slice(2), all[i + 1]]] : pairs), []));
@@ -33,6 +34,8 @@ const runs = Math.max(1, Number(args.runs || 5));
 const spinSeconds = Math.max(0.5, Number(args['spin-seconds'] || 3));
 // The browser tests' copy of playwright-core (tests/web: npm ci).
 const { chromium } = createRequire(path.resolve(args.source, 'tests', 'web', 'package.json'))('playwright-core');
+// The browser tests' way of reading the game's scene in the page and pressing its objects.
+const { probe, shown, press } = await import(pathToFileURL(path.join(args.source, 'tests', 'web', 'page_driver.mjs')));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'berrimax-web-bench-'));
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -130,25 +133,6 @@ function pageRecorder() {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
-}
-
-async function probe(page, objectPath) {
-  return page.evaluate(objectPath => {
-    if (!window.Module || !Module.calledRun) return { found: false };
-    const found = JSON.parse(Module.ccall('berrimax_probe', 'string', ['string'], [objectPath]));
-    if (!found.found) return found;
-    const canvas = Module.canvas, box = canvas.getBoundingClientRect();
-    return { ...found, x: box.left + found.x * box.width / canvas.width, y: box.top + found.y * box.height / canvas.height };
-  }, objectPath);
-}
-const shown = async (page, objectPath) => {
-  const found = await probe(page, objectPath);
-  return found.found && found.active;
-};
-async function press(page, objectPath) {
-  const found = await probe(page, objectPath);
-  if (!found.found || !found.active) throw new Error(`${objectPath} is not on the screen`);
-  await page.mouse.click(found.x, found.y);
 }
 
 // Back-end calls the browser made, [start, end] in ms since the epoch, with what was going on.

@@ -6,11 +6,11 @@
 //
 // node browser_test.mjs --server BERRIMAX_SERVER --web BUILD_WEB_DIR --berrimax DESKTOP_BERRIMAX
 //                       --source SOURCE_DIR
-import { execFile, execFileSync, spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium, openGame, press, probe, shown, waitFor } from './page_driver.mjs';
 import { decodePng, differenceImage, differingPixels, differingShare, encodePng } from './png.mjs';
 
 const args = Object.fromEntries(
@@ -29,16 +29,6 @@ const seed = 2027;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
-}
-
-// Waits for `condition` (async) to hold, up to `seconds`; false when it never did.
-async function waitFor(condition, seconds = 60) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await condition()) return true;
-    await new Promise(resolve => setTimeout(resolve, 100));
-  }
-  return false;
 }
 
 // A fresh server with an empty database; `log` gathers what it prints.
@@ -67,41 +57,6 @@ function startServer(name, log = text => { serverLog += text; }) {
     server.stderr.on('data', read);
     server.on('exit', code => reject(new Error(`berrimax-server ended (${code}): ${printed}`)));
   });
-}
-
-// The game's scene as the page reports it (frontend/sdl/web/page_probe.cpp), positions in CSS pixels.
-async function probe(page, objectPath) {
-  return page.evaluate(objectPath => {
-    if (!window.Module || !Module.calledRun) return { found: false };
-    const found = JSON.parse(Module.ccall('berrimax_probe', 'string', ['string'], [objectPath]));
-    if (!found.found) return found;
-    const canvas = Module.canvas, box = canvas.getBoundingClientRect();
-    return { ...found, x: box.left + found.x * box.width / canvas.width, y: box.top + found.y * box.height / canvas.height };
-  }, objectPath);
-}
-
-async function shown(page, objectPath) {
-  const found = await probe(page, objectPath);
-  return found.found && found.active;
-}
-
-async function press(page, objectPath, touch) {
-  const found = await probe(page, objectPath);
-  if (!found.found || !found.active) throw new Error(`${objectPath} is not on the screen`);
-  if (touch) await page.touchscreen.tap(found.x, found.y);
-  else await page.mouse.click(found.x, found.y);
-}
-
-async function openGame(context, url) {
-  const page = await context.newPage();
-  const lines = [];
-  page.on('console', message => lines.push(message.text()));
-  page.on('pageerror', error => lines.push(`page error: ${error.message}`));
-  page.lines = lines;
-  await page.goto(url);
-  const up = await waitFor(() => lines.some(line => line.includes('first frame shown')), 120);
-  if (!up) throw new Error(`the game never showed a frame:\n${lines.join('\n')}`);
-  return page;
 }
 
 const coins = async page => (await probe(page, 'Canvas/MainPanel/TopBar/CoinLabel')).text;
@@ -210,12 +165,7 @@ async function main() {
   const url = await startServer('browser');
   webSettings = (await (await fetch(url + 'web-config')).json()).settings || {};
   const desktop = await desktopPictures();
-  const browser = await chromium.launch({
-    executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
-    headless: true,
-    // The sandbox needs a user namespace that root in a container does not get.
-    args: [...(process.getuid() === 0 ? ['--no-sandbox'] : []), '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
-  });
+  const browser = await launchChromium();
   try {
     // --- a desktop browser window, at twice its size in pixels -----------------------------------
     const desk = await browser.newContext({

@@ -57,10 +57,12 @@ export async function shown(page, objectPath) {
   return found.found && found.active;
 }
 
-export async function press(page, objectPath) {
+// A click on the object, or with `touch` a tap, as a phone's player does.
+export async function press(page, objectPath, touch = false) {
   const found = await probe(page, objectPath);
   if (!found.found || !found.active) throw new Error(`${objectPath} is not on the screen`);
-  await page.mouse.click(found.x, found.y);
+  if (touch) await page.touchscreen.tap(found.x, found.y);
+  else await page.mouse.click(found.x, found.y);
 }
 
 // Types into one of the game's input fields through the page's own input, as a player does.
